@@ -8,15 +8,18 @@
 #include "FU_Search.h"
 #include "FU_SelectPozycje.h"
 #include "FU_SzybkaFaktura.h"
+#include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
 #include "NewDatabaseFixture.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
+#include "U_SalesDb.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WplatyDb.h"
 #include "U_WplatyWindows.h"
 #include "ZorvEditors.h"
 
@@ -97,6 +100,143 @@ protected:
         w.NavFa()->BtnClick(navbADD);
         w.NavFa()->BtnClick(navbUPDATE);
         ASSERT_EQ(w.FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    }
+    // The coffee invoiced to client 2 through the quick invoice: 5 at 20,00 net.
+    QString faktura() {
+        {
+            auto fa = szybkaFaktura();
+            sprzedaj(*fa, QStringLiteral("5"), true);
+        }
+        return db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
+    }
+    // Types into an edit of the stock-document window and leaves it by Tab, as a user does.
+    static void wpisz(QWidget* w, const QString& edit, const QString& text) {
+        auto* e = w->findChild<QLineEdit*>(edit);
+        ASSERT_TRUE(e) << edit.toStdString();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // "Dokumenty magazynowe" at the corrections (code 204), a correction of the client's invoice saved: found by
+    // "Szukaj", taken by "pobierz znaleziony".
+    std::unique_ptr<TF_DokList> naglowekKorekty() {
+        harness->MainWindow(true);
+        InstallStockWindows();
+        harness->Search();
+        G().CurrentMag = 1;
+        auto w = std::make_unique<TF_DokList>();
+        w->resize(1300, 740);
+        w->show();
+        harness->active = w.get();
+        QApplication::setActiveWindow(w.get());
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnR")), Qt::LeftButton);
+        auto* find = w->findChild<QLineEdit*>(QStringLiteral("edFind"));
+        find->setText(QStringLiteral("204"));
+        QTest::keyClick(find, Qt::Key_Return);
+        EXPECT_EQ(w->CurrKodDok(), 204);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnRight")), Qt::LeftButton);
+        EXPECT_EQ(w->GetListLevel(), 2);
+        QTest::mouseClick(w->Navigator()->Frame()->button(navbADD), Qt::LeftButton);
+        EXPECT_TRUE(w->DokDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+        EXPECT_TRUE(w->WierszWidoczny(QStringLiteral("DNRow_"), QStringLiteral("DokSprz_NrDok")))
+            << "the correction code's header names the corrected document";
+        auto* klient = w->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
+        klient->setFocus();
+        QTest::keyClicks(klient, QStringLiteral("2"));
+        QTest::keyClick(klient, Qt::Key_Return);
+        pickThroughSearch(w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch")));
+        auto* wybor = w->findChild<QComboBox*>(QStringLiteral("cbTypKorekty"));
+        wybor->setCurrentIndex(0);
+        emit wybor->activated(0);
+        EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_Typ")).asString(), QStringLiteral("FaVat"));
+        EXPECT_FALSE(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_NrDok")).asString().isEmpty());
+        SaveScreenshot(w.get(), QStringLiteral("nowa_firma_korekta_naglowek"));
+        harness->dialogs.clear();
+        QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
+        if (w->DokDataSet()->isEditing()) {
+            ADD_FAILURE() << harness->dialogs.join(u'|').toStdString();
+            return nullptr;
+        }
+        return w;
+    }
+    // One coffee of the invoice returned by a correction made in "Dokumenty magazynowe": through "Pozycje do
+    // korekty", or (`wpisana`) by a line typed into it; the bill, the receivables, the stock and the register after.
+    void zwrot(bool wpisana) {
+        db().exec(QStringLiteral("UPDATE tblCennik SET CenaZbytuNetto = 20 WHERE Indeks = 'KAWA'"));
+        const QString fv = faktura();
+        // The price list has moved on since: the return is priced as it was sold.
+        db().exec(QStringLiteral("UPDATE tblCennik SET CenaZbytuNetto = 22 WHERE Indeks = 'KAWA'"));
+        auto w = naglowekKorekty();
+        ASSERT_TRUE(w);
+        const QString kor = w->DokDataSet()->fieldByName(QStringLiteral("UID")).asString();
+        // At its lines, "Pozycje do korekty" offers the invoice's lines to correct.
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnRight")), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 3);
+        if (!FindOpenForm(QStringLiteral("TF_SelectPozKor"))) {
+            w->pmenuDTSZOptionsPopup();
+            w->OpcjeMenu()->findChild<QAction*>(QStringLiteral("miPozycjeDoKorekty"))->trigger();
+        }
+        QTRY_VERIFY(FindOpenForm(QStringLiteral("TF_SelectPozKor")) != nullptr);
+        auto* poz = qobject_cast<TF_SelectPozKor*>(FindOpenForm(QStringLiteral("TF_SelectPozKor")));
+        QTRY_COMPARE(poz->Lista()->topLevelItemCount(), 1);
+        if (!wpisana) {
+            poz->Zapisz();
+            QApplication::setActiveWindow(w.get());
+            QApplication::processEvents();
+            ASSERT_EQ(w->GetListLevel(), 3);
+            RequeryKeepRow(w->PozDataSet());
+            ASSERT_TRUE(w->PozDataSet()->locate({QStringLiteral("WskaznikZmiany")}, {1}));
+            QTest::mouseClick(w->Navigator()->Frame()->button(navbEDIT), Qt::LeftButton);
+            wpisz(w.get(), QStringLiteral("edIloscBrutto"), QStringLiteral("4"));
+        } else {
+            CloseMyForm(poz);
+            QApplication::setActiveWindow(w.get());
+            QApplication::processEvents();
+            ASSERT_EQ(w->GetListLevel(), 3);
+            QTest::mouseClick(w->Navigator()->Frame()->button(navbADD), Qt::LeftButton);
+            ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Insert);
+            wpisz(w.get(), QStringLiteral("edIndeks"), QStringLiteral("KAWA"));
+            wpisz(w.get(), QStringLiteral("edIloscBrutto"), QStringLiteral("-1"));
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edIloscBrutto"))->text(), QStringLiteral("-1"));
+            EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("Cena")).asCurrency(), Currency::parse("20"))
+                << "the price the invoice sold the coffee at";
+            SaveScreenshot(w.get(), QStringLiteral("nowa_firma_korekta_wpisana"));
+        }
+        harness->dialogs.clear();
+        QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
+        ASSERT_FALSE(w->PozDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+
+        db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) "
+                                 "SELECT 1, 'Bank firmy', '11', true WHERE NOT EXISTS (SELECT 1 FROM tslBankiWlasne)"));
+        ASSERT_TRUE(WystawDokSprzedazy(kor));
+        auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+        ASSERT_NE(d, nullptr);
+        d->Wystaw();
+        const QString fk = d->DokSprzedazyUID();
+        ASSERT_FALSE(fk.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+        CloseMyForm(w.release());
+
+        QStringList sumy;
+        for (const DbRow& r : DokSprzedazySuma(db(), fk))
+            sumy << QStringLiteral("%1:%2/%3/%4")
+                        .arg(r.str(QStringLiteral("VAT")).trimmed(),
+                             r.money(QStringLiteral("WartoscNetto"))->toFixed(2),
+                             r.money(QStringLiteral("WartoscVAT"))->toFixed(2),
+                             r.money(QStringLiteral("WartoscBrutto"))->toFixed(2));
+        EXPECT_EQ(sumy, QStringList{QStringLiteral("23:-20.00/-4.60/-24.60")});
+        EXPECT_EQ((*PozostaloDoZaplaty(db(), fv) + *PozostaloDoZaplaty(db(), fk)).toFixed(2), QStringLiteral("98.40"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(Ilosc) FROM Fn_StanMagazynuNaDzien(1, current_date) "
+                                             "WHERE Indeks = 'KAWA'"))
+                      .toString(),
+                  QStringLiteral("96"));
+        EXPECT_EQ(db().scalar(QStringLiteral(
+                                  "SELECT to_char(Netto, 'FM999990.00') || '/' || to_char(Brutto, 'FM999990.00') FROM "
+                                  "rp_RejestrVAT_zal(current_date - 1, current_date + 1, 1, 'WSZYSTKIE', "
+                                  "0, 0) WHERE trim(VAT) = '23'"))
+                      .toString(),
+                  QStringLiteral("80.00/98.40"));
     }
     // Opens the search window with a work window's "Szukaj", searches (by `key` when given) and clicks the one row
     // found, which closes the search window.
@@ -278,48 +418,10 @@ TEST_F(NewFirmSales, TheReceivablesTakeTheClientPickedThroughTheSearch) {
 // corrected document, "Szukaj" finds the client's invoice, "pobierz znaleziony" takes it, and once the header is
 // saved "Pozycje do korekty" lists the invoice's lines to correct.
 TEST_F(NewFirmSales, ACorrectionIsMadeInTheStockDocumentsWindow) {
-    {
-        auto fa = szybkaFaktura();
-        sprzedaj(*fa, QStringLiteral("5"), true);
-    }
-    const QString fv = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
-    ASSERT_FALSE(fv.isEmpty());
-    harness->MainWindow(true);
-    InstallStockWindows();
-    harness->Search();
-    G().CurrentMag = 1;
-    auto* w = new TF_DokList;
-    w->resize(1300, 740);
-    w->show();
-    harness->active = w;
-    QApplication::setActiveWindow(w);
-    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnR")), Qt::LeftButton);
-    auto* find = w->findChild<QLineEdit*>(QStringLiteral("edFind"));
-    find->setText(QStringLiteral("204"));
-    QTest::keyClick(find, Qt::Key_Return);
-    ASSERT_EQ(w->CurrKodDok(), 204);
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnRight")), Qt::LeftButton);
-    ASSERT_EQ(w->GetListLevel(), 2);
-    QTest::mouseClick(w->Navigator()->Frame()->button(navbADD), Qt::LeftButton);
-    ASSERT_TRUE(w->DokDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
-    ASSERT_TRUE(w->WierszWidoczny(QStringLiteral("DNRow_"), QStringLiteral("DokSprz_NrDok")))
-        << "the correction code's header names the corrected document";
-    auto* klient = w->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
-    klient->setFocus();
-    QTest::keyClicks(klient, QStringLiteral("2"));
-    QTest::keyClick(klient, Qt::Key_Return);
-
-    pickThroughSearch(w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch")));
-    auto* wybor = w->findChild<QComboBox*>(QStringLiteral("cbTypKorekty"));
-    wybor->setCurrentIndex(0);
-    emit wybor->activated(0);
+    const QString fv = faktura();
+    auto w = naglowekKorekty();
+    ASSERT_TRUE(w);
     EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_UID")).asString(), fv);
-    EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_Typ")).asString(), QStringLiteral("FaVat"));
-    EXPECT_FALSE(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_NrDok")).asString().isEmpty());
-    SaveScreenshot(w, QStringLiteral("nowa_firma_korekta_naglowek"));
-    harness->dialogs.clear();
-    QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
-    ASSERT_FALSE(w->DokDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
     ASSERT_TRUE(w->JestKorekta());
     // Saved, "Pozycje do korekty" of the options menu is offered and lists what the invoice sold.
     w->pmenuDTSZOptionsPopup();
@@ -342,5 +444,17 @@ TEST_F(NewFirmSales, ACorrectionIsMadeInTheStockDocumentsWindow) {
                                      QStringLiteral("Ilość brutto")}));
     SaveScreenshot(poz, QStringLiteral("nowa_firma_pozycje_do_korekty"));
     CloseMyForm(poz);
-    delete w;
+}
+
+// One coffee of the five invoiced comes back, corrected once through "Pozycje do korekty" (the invoice's line taken
+// from 5 to 4) and once by a line typed into the correction (-1, at the price the invoice sold it): each on a new
+// firm of its own, both lower the bill by 20,00 + 4,60 = 24,60 and put the coffee back into stock, and the register,
+// the receivables and the stock agree to the grosz: 5 x 20,00 = 100,00 + 23,00 = 123,00 invoiced, 80,00 / 98,40
+// left, 100 - 5 + 1 = 96 in stock.
+TEST_F(NewFirmSales, AReturnedUnitIsCorrectedThroughThePicker) {
+    zwrot(false);
+}
+
+TEST_F(NewFirmSales, AReturnedUnitIsCorrectedByALineTypedIntoTheCorrection) {
+    zwrot(true);
 }

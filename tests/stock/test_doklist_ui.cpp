@@ -916,3 +916,68 @@ TEST_F(DokListTest, TheSalesPanelsKindBoxOffersTheAllowedKindsAndOrdersThePriceC
     kod(false, 101);
     EXPECT_FALSE(typ->isVisible());
 }
+
+// Every value a field of the window refuses stays in its edit as typed, and the refusal names the field by the
+// caption the page shows beside it and says why. A save meanwhile is refused naming the field, the text still
+// there. Swept over the header's and the line's typed fields.
+TEST_F(DokListTest, ARefusedValueStaysTypedAndIsToldWithItsCaption) {
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    const QString poRoku = QDate(m_year + 1, 1, 5).toString(QStringLiteral("d-M-yyyy"));
+    struct Case {
+        bool pozycja; // a line's field, else the header's
+        const char* edit;
+        QString wpisane;
+        const char* podpis;
+        const char* dlaczego;
+    };
+    const Case cases[] = {
+        {false, "edData_wystawienia", poRoku, "z dnia", "spoza okresu sprawozdawczego"},
+        {false, "edData_wystawienia", QStringLiteral("32-13-2026"), "z dnia", "nie jest prawidłową datą"},
+        {false, "edIDOdbiorcy", QStringLiteral("abc"), "ID odbiorcy", "nie jest liczbą"},
+        {true, "edIloscBrutto", QStringLiteral("dwa"), "Ilość", "nie jest liczbą"},
+        {true, "edCena", QStringLiteral("1,2.5"), "Cena", "przecinek"},
+        {true, "edCenaBrutto", QStringLiteral("abc"), "Cena brutto", "nie jest liczbą"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        if (c.pozycja && w->GetListLevel() == 2)
+            naglowek();
+        nav(navbADD);
+        // Everything else the row needs is there, so that only the refused value stands in the save's way.
+        if (c.pozycja) {
+            wpisz(QStringLiteral("Indeks"), QStringLiteral("A"));
+            if (c.edit != std::string("edIloscBrutto"))
+                wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("1"));
+            if (c.edit == std::string("edCenaBrutto"))
+                wpisz(QStringLiteral("Cena"), QStringLiteral("5"));
+        } else if (c.edit != std::string("edIDOdbiorcy"))
+            wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+        auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+        ASSERT_TRUE(e);
+        TDataSet* ds = c.pozycja ? w->PozDataSet() : w->DokDataSet();
+        harness->dialogs.clear();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, c.wpisane);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), c.wpisane) << "the typed text stays";
+        ASSERT_EQ(harness->dialogs.size(), 1) << harness->dialogs.join(u'|').toStdString();
+        const QString said = harness->dialogs.first();
+        EXPECT_TRUE(said.contains(QStringLiteral("Pole \"%1").arg(QString::fromUtf8(c.podpis)))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.dlaczego))) << said.toStdString();
+        if (!c.pozycja && c.edit == std::string("edData_wystawienia"))
+            Shot(w, QStringLiteral("doklist_data_spoza_roku"));
+        // Saving with the refused text in the edit is refused naming the field, the text still there.
+        harness->dialogs.clear();
+        QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(ds->isEditing());
+        EXPECT_TRUE(harness->dialogs.join(u'|').contains(QString::fromUtf8(c.podpis)))
+            << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(e->text(), c.wpisane);
+        nav(navbCANCEL);
+    }
+}

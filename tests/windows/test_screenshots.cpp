@@ -1,6 +1,7 @@
 // Pictures of the main window on a 1366×768 screen with one work window in it, as a user sees them, for a person to
 // look at: written only when KALVERO_SCREENSHOTS names a folder.
 #include "DokListSteps.h"
+#include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_RepData.h"
 #include "FU_WystawDokSprzedazy.h"
@@ -10,8 +11,10 @@
 #include "SalesWindowFixture.h"
 #include "SmallScreenFixture.h"
 #include "U_MyReport.h"
+#include "U_NavButtons.h"
 #include "U_Program.h"
 #include "U_WinManager.h"
+#include "U_WplatyWindows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -162,6 +165,70 @@ TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
     ASSERT_NE(item, nullptr);
     shot(QStringLiteral("1366x768_4_TF_tbl_KartOp_asortyment"));
     item->Navigator()->BtnClick(navbCANCEL);
+    closeAll();
+}
+
+// The windows of the fifth trial at 1366x768: the corrections of code 204 listed and one at its lines, the
+// receivables and the issued duplicates, the purchase register, a bank statement, the sales register's parameters,
+// and the colour, currency and warehouse-stock pickers.
+TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
+    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(200);
+    documents();
+    const QString fa = invoiceOf(wz, day(3, 2));
+    db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank firmy', "
+                             "'11', true)"));
+    const QString kor = doc(1, 201, day(3, 5));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5, DokSprz_UID = ?, DokSprz_Typ = 'FaVat', "
+                             "DokSprz_NrDok = '1', DokSprz_DataWyst = ?::timestamp, DokSprz_DataSprz = ?::timestamp, "
+                             "TypKorekty = 0 WHERE UID = ?"),
+              {fa, day(3, 2), day(3, 2), kor});
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok' WHERE KodDok = 201"));
+    QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+    ASSERT_NE(dl, nullptr);
+    QApplication::processEvents();
+    OpenDocumentsOfCode(dl, true, 201);
+    shot(QStringLiteral("1366x768_5_TF_DokList_korekty"));
+    auto* pages = dl->findChild<QTabWidget*>(QStringLiteral("pcDokList"));
+    pages->setCurrentIndex(1);
+    shot(QStringLiteral("1366x768_5_TF_DokList_korekta_naglowek"));
+    pages->setCurrentIndex(0);
+    QTest::mouseClick(dl->findChild<QPushButton*>(QStringLiteral("btnRight")), Qt::LeftButton);
+    QTest::mouseClick(static_cast<TDataWindow*>(dl)->Navigator()->Frame()->button(navbADD), Qt::LeftButton);
+    shot(QStringLiteral("1366x768_5_TF_DokList_korekta_pozycja"));
+    static_cast<TDataWindow*>(dl)->Navigator()->BtnClick(navbCANCEL);
+    closeAll();
+
+    PokazNaleznosci(1, 5, 0);
+    shot(QStringLiteral("1366x768_5_TF_Naleznosci"));
+    closeAll();
+    for (const char* cls : {"TF_PrzegladDupl", "TF_tbl_RejZakupu", "TF_WybierzWaluty"}) {
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        QApplication::processEvents();
+        shot(QStringLiteral("1366x768_5_") + QString::fromLatin1(cls));
+        closeAll();
+    }
+    if (auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")))) {
+        QApplication::processEvents();
+        shot(QStringLiteral("1366x768_5_TF_tbl_Wplaty"));
+        closeAll();
+    }
+    ASSERT_NE(MyReport, nullptr);
+    MyReport->Params.Clear();
+    MyReport->ActiveClass.clear();
+    MyReport->ReportName = QStringLiteral("Rejestr sprzedaży szczegółowy");
+    MyReport->BuildReportList();
+    auto* rep = qobject_cast<TF_RepData*>(ShowMyForm(QStringLiteral("TF_RepData")));
+    ASSERT_NE(rep, nullptr);
+    shot(QStringLiteral("1366x768_5_TF_RepData_RejSprz"));
+    rep->cancel();
     closeAll();
 }
 

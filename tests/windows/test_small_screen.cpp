@@ -1,6 +1,7 @@
 // The windows a new user found cut on a 1366×768 screen, opened the way the user opened them: each lies inside the
 // main window's area with every caption whole.
 #include "SmallScreenFixture.h"
+#include "U_WplatyWindows.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -91,6 +92,34 @@ TEST_F(SmallScreenLayout, PickersShowTheirColumnsWithoutScrollingSideways) {
         EXPECT_TRUE(c.isEmpty()) << c.join(QLatin1Char('\n')).toStdString();
         closeAll();
     }
+}
+
+// The receivables and the issued duplicates open as wide as their columns need, within the area: the amounts and
+// dates read without scrolling sideways, and an amount shows its two decimals.
+TEST_F(SmallScreenLayout, TheReceivablesAndTheDuplicatesShowTheirColumnsWithoutScrollingSideways) {
+    invoiceOf(wz, day(3, 2));
+    PokazNaleznosci(1, 5, 0);
+    QWidget* nal = FindOpenForm(QStringLiteral("TF_Naleznosci"));
+    ASSERT_NE(nal, nullptr);
+    QWidget* dupl = ShowMyForm(QStringLiteral("TF_PrzegladDupl"));
+    ASSERT_NE(dupl, nullptr);
+    for (QWidget* w : {nal, dupl}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QApplication::processEvents();
+        auto* grid = w->findChild<QAbstractItemView*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(fits(w));
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "a window " << SubWindowOf(w)->width() << " wide";
+    }
+    auto* grid = nal->findChild<QAbstractItemView*>();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    QStringList wiersz;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        wiersz << grid->model()->index(0, c).data().toString();
+    EXPECT_TRUE(wiersz.contains(QStringLiteral("24,60")) && !wiersz.contains(QStringLiteral("24,6")))
+        << wiersz.join(u'|').toStdString();
+    shot(QStringLiteral("1366x768_5_TF_Naleznosci_TF_PrzegladDupl"));
+    closeAll();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ZorvEditors.h"
 #include "U_DecimalText.h"
+#include "U_FieldChecks.h"
 
 #include "U_DataSetModel.h"
 #include "U_DateText.h"
@@ -149,11 +150,20 @@ QVariant dataZTekstu(const TField& f, const QString& tekst) {
 } // namespace
 
 namespace {
-// The name a refusal gives the field: the caption the window shows beside the edit (its "Caption" property) where
-// that is not the field's label.
+// The name a refusal gives the field: the caption the window shows beside the edit (its "Caption" property, else
+// the caption the window found for it), not the title of its column in a list.
 QString etykieta(const QObject& edit, const TField& f) {
     const QString caption = edit.property("Caption").toString();
-    return caption.isEmpty() ? f.label() : caption;
+    return !caption.isEmpty() ? caption : !f.EditCaption.isEmpty() ? f.EditCaption : f.label();
+}
+
+// The field's refusal of a typed value, naming it by the edit's caption.
+[[noreturn]] void odmowa(const QObject& edit, const TField& f, const EFieldValueError& e) {
+    QString m = QString::fromStdString(e.what());
+    const QString jako = QStringLiteral("Pole \"%1\"").arg(f.label());
+    if (m.startsWith(jako))
+        m = QStringLiteral("Pole \"%1\"").arg(etykieta(edit, f)) + m.mid(jako.size());
+    throw EFieldValueError(m.toStdString());
 }
 } // namespace
 
@@ -182,10 +192,12 @@ TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFie
 }
 
 void TZorv_DBEdit::finishTyping() {
+    // A value the field refused is told once, when the edit is left; the typed text stays to be corrected (a save
+    // meanwhile is refused with the same words) and the focus comes back to it.
     if (m_badValue) {
         const std::exception_ptr bad = std::exchange(m_badValue, nullptr);
-        showValue();
         HandleException(this, bad);
+        setFocus();
         return;
     }
     // A date left half typed (or no date at all) is refused with a word; the typed text stays to be corrected,
@@ -245,7 +257,19 @@ void TZorv_DBEdit::writeValue() {
     const bool brakLiczby = text().isEmpty() || (f->isNumeric() && poczatekLiczby.match(text().trimmed()).hasMatch());
     m_showing = true;
     try {
-        f->setValue(brakLiczby ? QVariant() : wartosc);
+        // A value the field refuses leaves it as it was; the refusal names the field as the window shows it.
+        if (!brakLiczby && !text().trimmed().isEmpty()) {
+            const QVariant nowa = f->Kind == FieldKind::Decimal || f->Kind == FieldKind::Float
+                                      ? QVariant(NormalizedNumber(text(), etykieta(*this, *f)))
+                                      : wartosc;
+            if (const QString why = FieldRefusal(&f->dataSet(), f->FieldName, nowa); !why.isEmpty())
+                throw EFieldValueError(FieldRefusalText(etykieta(*this, *f), why).toStdString());
+        }
+        try {
+            f->setValue(brakLiczby ? QVariant() : wartosc);
+        } catch (const EFieldValueError& e) {
+            odmowa(*this, *f, e);
+        }
     } catch (...) {
         m_showing = false;
         throw;

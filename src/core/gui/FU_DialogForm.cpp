@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
@@ -52,6 +53,9 @@ QString normaliseText(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A hyphen inside a word ("dd-mm-rrrr", a date, a document's number) holds its parts together on one line.
+    static const QRegularExpression wewnatrz(QStringLiteral("(?<=\\S)-(?=\\S)"));
+    t.replace(wewnatrz, QString(QChar(0x2011)));
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include "U_KursyWalutUi.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
+#include "U_WinPrefs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,6 +83,8 @@ void TF_WybierzWaluty::PobierzListeKursow() {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, wybrane.contains(w.Symbol, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
     }
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    GrowToShowColumns(this, m_lista);
 }
 
 QStringList TF_WybierzWaluty::Zaznaczone() const {

@@ -6,6 +6,7 @@
 #include "U_MasterDataDb.h"
 #include "U_MyDB.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 
 #include <QComboBox>
@@ -111,6 +112,8 @@ void TF_SelectGrupy::Ustaw(const QString& tabela, TDataSet* ds, bool zPola, qint
         it->setData(2, Qt::UserRole, r.integer(QStringLiteral("Waga")));
         it->setCheckState(0, GrupyMask::Bit(maska, bit) ? Qt::Checked : Qt::Unchecked);
     }
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    GrowToShowColumns(this, m_lista);
     m_lista->setFocus();
     if (m_lista->topLevelItemCount() > 0)
         m_lista->setCurrentItem(m_lista->topLevelItem(0));

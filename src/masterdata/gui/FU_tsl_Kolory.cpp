@@ -5,6 +5,7 @@
 #include "U_DataSet.h"
 #include "U_MasterDataDb.h"
 #include "U_SysExceptions.h"
+#include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 
 #include <QApplication>
@@ -136,6 +137,8 @@ void TF_SelectKolory::PokazWybierzKolory(QList<Odbiorca> odbiorcy, std::function
             it->setText(1, r.str(QStringLiteral("NrKoloru")));
             it->setText(2, r.str(QStringLiteral("Nazwa")));
         }
+        // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+        GrowToShowColumns(this, m_list);
         m_list->setFocus();
         m_list->setCurrentItem(m_list->topLevelItem(0));
     });

@@ -415,8 +415,13 @@ QString TF_RepData::initialReport() const {
     if (!MyReport)
         return QString();
     const QString active = MyReport->Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString());
-    if (active == QLatin1String("TF_DokList"))
-        return MyReport->Params.GetString(QStringLiteral("KodDok.NazwaRaportu"), QString());
+    // (a statement opened while the stock-documents window is active lists none of the code's reports: the rule
+    // below chooses for it)
+    if (active == QLatin1String("TF_DokList")) {
+        const QString kodu = MyReport->Params.GetString(QStringLiteral("KodDok.NazwaRaportu"), QString());
+        if (m_reports->findText(kodu, Qt::MatchFixedString) >= 0 || m_reports->count() != 1)
+            return kodu;
+    }
     QString initial =
         MyReport->ReportName.isEmpty() ? MyReport->ReportNameOf(remembered(ownerKey())) : MyReport->ReportName;
     if (m_reports->findText(initial, Qt::MatchFixedString) < 0 && m_reports->count() == 1)

@@ -13,6 +13,7 @@
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "U_WplatyDb.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ const QList<FieldSetup> kKalvero = {
     {QStringLiteral("Napis"), QStringLiteral("Opis"), 28, {}, false, L},
     {QStringLiteral("DataF"), QStringLiteral("Data faktury"), 10, kDate, false, C},
     {QStringLiteral("TerminZ"), QStringLiteral("Termin zapłaty"), 10, kDate, false, C},
-    {QStringLiteral("KwotaFakt"), QStringLiteral("Kwota faktury"), 16, {}, false, R},
+    {QStringLiteral("KwotaFakt"), QStringLiteral("Kwota faktury"), 16, kMoney, false, R},
     {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 6, {}, false, C},
     {QStringLiteral("KwotaZapl"), QStringLiteral("Zapłacono"), 16, kMoney, false, R},
     {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 16, kMoney, false, R},
@@ -197,6 +198,9 @@ void TF_Naleznosci::zaladuj(const TBoundSql& q, Uklad uklad) {
     m_lista->setSQL(q.sql, q.params);
     m_lista->open();
     m_lista->fetchAll();
+    // As wide as the columns need, within the main window: the amounts read without scrolling sideways.
+    if (Grid())
+        GrowToShowColumns(this, Grid());
 }
 
 void TF_Naleznosci::PobierzDane() {

@@ -13,6 +13,7 @@
 #include "U_SalesIIDb.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -134,6 +135,8 @@ TF_PrzegladWystawionych::TF_PrzegladWystawionych(Rodzaj rodzaj, QWidget* parent)
 
 void TF_PrzegladWystawionych::AfterShowData() {
     Wczytaj();
+    // As wide as its columns need, within the main window: the numbers and dates read without scrolling sideways.
+    GrowToShowColumns(this, m_list);
     m_list->setFocus();
 }
 

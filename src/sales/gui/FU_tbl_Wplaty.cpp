@@ -362,7 +362,11 @@ void TF_tbl_Wplaty::cbTypWplChange() {
     m_navMain->setButtons(k.editable ? AllNavButtons : TZorvNavButtons(AllNavButtons & ~(1u << navbEDIT)));
     m_navDetail->setButtons(k.editable ? AllNavButtons : TZorvNavButtons(AllNavButtons & ~(1u << navbEDIT)));
     reloadListID();
-    m_cblistID->setCurrentIndex(m_typ == QLatin1String("K") && SysVars ? m_cblistID->findData(SysVars->NrKasy) : -1);
+    // The cash desk of this desk; a firm's only bank is the one its statements come from.
+    if (m_typ == QLatin1String("K"))
+        m_cblistID->setCurrentIndex(SysVars ? m_cblistID->findData(SysVars->NrKasy) : -1);
+    else
+        m_cblistID->setCurrentIndex(k.listID && m_cblistID->count() == 1 ? 0 : -1);
     cblistIDClick();
 }
 

@@ -271,12 +271,18 @@ int MetodaRozchodu(DbConnection& c, int nrMag) {
 
 DbRows PozycjeDoKorekty(DbConnection& c, int nrMag, int kodDok, int idOdbiorcy, int wk, const QString& indeks,
                         const QString& dokUid) {
-    return c.exec(QStringLiteral("SELECT l.UID, h.Nr_dokum, h.Data_wystawienia, l.IloscBrutto, l.Cena "
-                                 "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
-                                 "WHERE h.Nr_Mag = ? AND h.KodDok = ? AND h.IDOdbiorcy = ? AND l.WK = ? "
-                                 "AND l.Indeks = ? AND h.UID <> ? AND l.WskaznikZmiany = 1 "
-                                 "ORDER BY h.Data_wystawienia DESC, h.Nr_dokum DESC LIMIT 200"),
-                  {nrMag, kodDok, idOdbiorcy, wk, indeks.trimmed(), dokUid});
+    return c.exec(
+        QStringLiteral(
+            "SELECT l.UID, h.Nr_dokum, h.Data_wystawienia, l.IloscBrutto, l.Cena "
+            "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
+            "LEFT JOIN tblDokTrans k ON k.UID = ?::citext "
+            "WHERE h.Nr_Mag = ? AND l.WK = ? AND l.Indeks = ? AND h.UID <> ?::citext AND l.WskaznikZmiany = 1 "
+            "AND CASE WHEN k.DokSprz_UID IS NOT NULL OR k.TypKorekty = 2 "
+            "THEN h.UID_DokSprzedazy = k.DokSprz_UID OR h.UID_DokSprzedazy IN "
+            "(SELECT s.UID_DokSprzedazy_K FROM tblDokSprzedazy_Korekty s WHERE s.UID_DokTrans = k.UID) "
+            "ELSE h.KodDok = ? AND h.IDOdbiorcy = ? END "
+            "ORDER BY h.Data_wystawienia DESC, h.Nr_dokum DESC LIMIT 200"),
+        {dokUid, nrMag, wk, indeks.trimmed(), dokUid, kodDok, idOdbiorcy});
 }
 
 QString ZatwierdzenieSql() {

@@ -8,6 +8,7 @@
 #include "U_DateText.h"
 #include "U_DbError.h"
 #include "U_DialogKinds.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
@@ -64,6 +65,9 @@ bool Nazwane(const QString& definicja, const QString& name) {
 // The program's money format: thousands with '.', two decimals after ','.
 const QString kFormatKwoty = QStringLiteral("#,##0.00");
 
+// The role of the corrected lines' list holding each line's price.
+constexpr int kCenaKorygowanej = Qt::UserRole + 1;
+
 QString Kwota(Currency c) {
     return FormatNumber(c, 2);
 }
@@ -74,6 +78,18 @@ int RdP() {
 int RdR() {
     return SysVars && SysVars->RD_R > 0 ? SysVars->RD_R : 2;
 }
+// Why a document's date cannot be taken: outside the accounting period; empty when it can.
+QString DataWOkresie(const QVariant& v) {
+    const QDate data = v.toDate();
+    if (!SysVars || !data.isValid())
+        return {};
+    const QDate od = SysVars->OkresSpraw.DataOd, dd = SysVars->OkresSpraw.DataDo;
+    if ((od.isValid() && data < od) || (dd.isValid() && data > dd))
+        return QStringLiteral("data %1 jest spoza okresu sprawozdawczego (%2 - %3)")
+            .arg(DateText(data), DateText(od), DateText(dd));
+    return {};
+}
+
 QString Wal() {
     return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
 }
@@ -153,9 +169,9 @@ const QList<Wiersz>& WierszePozycji() {
 // Fields edited through a drop-down list rather than typed.
 bool PoleListy(const QString& f) {
     static const QStringList l = {
-        QStringLiteral("nr_mag"),        QStringLiteral("nr_magpmm"), QStringLiteral("z_uid_doktrans"),
-        QStringLiteral("waluta"),        QStringLiteral("wk"),        QStringLiteral("vat"),
-        QStringLiteral("wskaznikzmiany")};
+        QStringLiteral("nr_mag"),         QStringLiteral("nr_magpmm"),  QStringLiteral("z_uid_doktrans"),
+        QStringLiteral("waluta"),         QStringLiteral("wk"),         QStringLiteral("vat"),
+        QStringLiteral("wskaznikzmiany"), QStringLiteral("doksprz_typ")};
     return l.contains(f.toLower());
 }
 
@@ -176,6 +192,7 @@ TF_DokList::TF_DokList(QWidget* parent)
     m_kontroler.Opcje().ZlaIloscCzysci = true;
     m_kontroler.Opcje().PrecyzjaBezIndeksu = 3;
     m_kontroler.Opcje().PoCenie = [this] { cenyCeny(); };
+    SetFieldCheck(this, m_dok, QStringLiteral("Data_wystawienia"), DataWOkresie);
     m_okresListy = qBound(
         0, prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"), 0), 3);
     m_magNowych = G().CurrentMag;
@@ -710,6 +727,14 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
     auto* data = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("data_wystawienia")));
     connect(data, &QLineEdit::editingFinished, this, [this] { Guarded([this] { dataWpisana(); }); });
     static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
+    // The corrected document's kind by its name; the code is what the header keeps.
+    QList<QPair<QVariant, QString>> rodzaje;
+    for (const char* typ : {"FaVat", "FaVatPar", "FaKor", "Paragon", "FaKorPar", "KorPar", "FaDoPar"}) {
+        const QString kod = QString::fromLatin1(typ);
+        const QString nazwa = SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), kod) : QString();
+        rodzaje << qMakePair(QVariant(kod), nazwa.isEmpty() ? kod : nazwa);
+    }
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("doksprz_typ")))->setItems(rodzaje);
     static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
 }
 
@@ -744,6 +769,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
                 auto* e = new TZorv_DBEdit(row);
                 e->setObjectName((naglowka ? QStringLiteral("edPoz") : QStringLiteral("ed")) + f);
                 e->setMaximumWidth(f == QLatin1String("Opis") ? 480 : 170);
+                // Never squeezed by what stands beside it (the delivery list, the price buttons) below a price.
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0 000 000,00")) + 12);
                 e->UCase1stLetter = false;
                 e->setDataSource(src);
                 e->setDataField(f);
@@ -774,14 +801,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
                 m_cbKorygowana = new QComboBox(row);
                 m_cbKorygowana->setObjectName(QStringLiteral("cbPozycjaKorygowana"));
                 m_cbKorygowana->setMinimumWidth(320);
-                connect(m_cbKorygowana, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-                    Guarded([this, i] {
-                        if (!pozycjaEdytowana() || i < 0)
-                            return;
-                        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
-                            .setValue(m_cbKorygowana->itemData(i).toString());
-                    });
-                });
+                connect(m_cbKorygowana, qOverload<int>(&QComboBox::activated), this,
+                        [this](int i) { Guarded([this, i] { korygowanaPozycja(i); }); });
                 h->addWidget(new QLabel(QStringLiteral("Pozycja korygowana"), row));
                 h->addWidget(m_cbKorygowana);
             }
@@ -799,6 +820,9 @@ void TF_DokList::buildLinePage(QWidget* host) {
     connect(edit("indeks"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IndeksWpisany(); }); });
     connect(edit("iloscbrutto"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IloscWpisana(); }); });
     connect(edit("cena"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { CenaWpisana(); }); });
+    // A price the user typed stays the line's: a quantity typed after it does not put the default price over it.
+    for (const char* f : {"cena", "cenabrutto"})
+        connect(edit(f), &QLineEdit::textEdited, this, [this] { m_cenaWpisana = true; });
     connect(edit("cenabrutto"), &QLineEdit::editingFinished, this,
             [this] { Guarded([this] { CenaBruttoWpisana(); }); });
     static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
@@ -957,10 +981,13 @@ void TF_DokList::ShowList(int level) {
         }
         if (level >= 2)
             m_pages->setTabVisible(level == 2 ? 1 : 2, true);
-        // A correction shows the purchase price of its lines.
-        if (level == 3)
+        // A correction shows the purchase price of its lines and the line each one corrects.
+        if (level == 3) {
             pokazWiersz(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu"),
                         m_jestKorekta || Nazwane(m_defFoot, QStringLiteral("CenaZakupu")));
+            pokazWiersz(QStringLiteral("dsrow_"), QStringLiteral("WskaznikZmiany"),
+                        m_jestKorekta || Nazwane(m_defFoot, QStringLiteral("WskaznikZmiany")));
+        }
         m_podsumowanie->setVisible(level >= 2);
         m_panDokSprz->setVisible(level >= 2);
         m_grids[level - 1]->setFocus();
@@ -1367,6 +1394,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
         if (m_level == 2)
             m_pages->setCurrentWidget(m_tsDokument);
         else if (m_level == 3) {
+            m_cenaWpisana = false;
             m_pages->setCurrentWidget(m_tsZawartosc);
             if (m_jestKorekta)
                 zaladujKorygowane();
@@ -1489,11 +1517,9 @@ void TF_DokList::nrFakturyWpisany() {
 void TF_DokList::dataWpisana() {
     if (!naglowekEdytowany() || !SysVars)
         return;
-    TField& d = m_dok->fieldByName(QStringLiteral("Data_wystawienia"));
-    const QDate data = d.asDate();
-    const QDate od = SysVars->OkresSpraw.DataOd, dd = SysVars->OkresSpraw.DataDo;
-    if (d.isNull() || !data.isValid() || (od.isValid() && data < od) || (dd.isValid() && data > dd)) {
-        d.clear();
+    // A date outside the period is refused as it is typed (DataWOkresie), the typed text kept; one the header
+    // already held is told here, and left for the user to change.
+    if (!DataWOkresie(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value()).isEmpty()) {
         PlaySoundCode(QStringLiteral("8"));
         UstawStatus(QStringLiteral("Data spoza okresu sprawozdawczego"));
     }
@@ -1550,7 +1576,7 @@ void TF_DokList::mmWybrany() {
 QString TF_DokList::brakNaglowka() const {
     auto f = [this](const char* n) -> TField& { return m_dok->fieldByName(QString::fromLatin1(n)); };
     if (f("Data_wystawienia").isNull())
-        return QStringLiteral("Data wyst.");
+        return QStringLiteral("z dnia");
     if (f("IDOdbiorcy").isNull())
         return QStringLiteral("ID odbiorcy");
     if (f("Nr_dokum").isNull())
@@ -1588,6 +1614,10 @@ bool TF_DokList::kartaMaStany() const {
 bool TF_DokList::regula(const QString& opcja) const {
     if (!m_poz->active())
         return false;
+    // A unit a correction returns goes back to the line it was sold on, at that line's price: no delivery is chosen
+    // for it, nor is its price taken from a delivery.
+    if (zwrotKorekty())
+        return false;
     const auto klucz = TRegulaDostawKlucz::Zbuduj(m_rodzaj, RdP(), RdR(), m_fnDok, m_metoda,
                                                   m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
     return RegulaDostaw(klucz, opcja);
@@ -1595,6 +1625,7 @@ bool TF_DokList::regula(const QString& opcja) const {
 
 void TF_DokList::nowaPozycja() {
     m_ostrzezenieCenaZero = true;
+    m_cenaWpisana = false;
     m_linia.Wyczysc();
     m_cbDostawy->setVisible(false);
     m_nazwaIndeksu->setText(QString());
@@ -1620,6 +1651,12 @@ void TF_DokList::nowaPozycja() {
 void TF_DokList::IndeksWpisany() {
     if (!pozycjaEdytowana() || listaIndeksowOtwarta())
         return;
+    // Another item takes its own price.
+    if (m_poz->fieldByName(QStringLiteral("Indeks"))
+            .asString()
+            .trimmed()
+            .compare(m_linia.Indeks() ? m_linia.Indeks()->indeks : QString(), Qt::CaseInsensitive) != 0)
+        m_cenaWpisana = false;
     switch (m_kontroler.IndeksWpisany(G().CurrentMag)) {
     case TWynikIndeksu::Pusty:
         return;
@@ -1660,6 +1697,7 @@ void TF_DokList::IloscWpisana() {
     zaladujDostawy();
     iloscDodatki();
     cenyIlosci();
+    zwrotDoKorygowanej();
     PobierzIndeksKlienta();
 }
 
@@ -1702,15 +1740,41 @@ void TF_DokList::zaladujKorygowane() {
     const DbRows rows = StockDb::PozycjeDoKorekty(
         Conn(), G().CurrentMag, m_kodDok, int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()),
         int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString(), m_dokUid);
-    for (const DbRow& r : rows)
+    for (const DbRow& r : rows) {
         m_cbKorygowana->addItem(QStringLiteral("nr %1 z %2: %3 po %4")
                                     .arg(r.str(QStringLiteral("Nr_dokum")),
                                          DateText(r.date(QStringLiteral("Data_wystawienia"))),
                                          ObetnijIlosc(r.str(QStringLiteral("IloscBrutto")), 3),
                                          Kwota(r.money(QStringLiteral("Cena")).value_or(Currency()))),
                                 r.str(QStringLiteral("UID")));
+        m_cbKorygowana->setItemData(m_cbKorygowana->count() - 1, r.str(QStringLiteral("Cena")), kCenaKorygowanej);
+    }
     const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
     m_cbKorygowana->setCurrentIndex(m_cbKorygowana->findData(wybrana));
+}
+
+bool TF_DokList::zwrotKorekty() const {
+    return m_jestKorekta && pozycjaEdytowana() && m_cbKorygowana->count() > 0 &&
+           IloscUjemna(m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
+}
+
+void TF_DokList::korygowanaPozycja(int i) {
+    if (!pozycjaEdytowana() || i < 0 || i >= m_cbKorygowana->count())
+        return;
+    m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).setValue(m_cbKorygowana->itemData(i).toString());
+    m_cbKorygowana->setCurrentIndex(i);
+    // A returned unit goes back at the price it was sold at, unless a price was typed for it.
+    if (zwrotKorekty() && !m_cenaWpisana) {
+        m_poz->fieldByName(QStringLiteral("Cena")).setValue(m_cbKorygowana->itemData(i, kCenaKorygowanej));
+        CenaWpisana();
+    }
+}
+
+void TF_DokList::zwrotDoKorygowanej() {
+    if (!zwrotKorekty())
+        return;
+    const int i = m_cbKorygowana->findData(m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    korygowanaPozycja(i >= 0 ? i : 0);
 }
 
 void TF_DokList::WybierzDostawe(int row) {

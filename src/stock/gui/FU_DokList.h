@@ -207,6 +207,12 @@ private:
     void zaladujListy();
     void zaladujDostawy(bool zawsze = false); // zawsze: whatever the delivery rules say
     void zaladujKorygowane();
+    // A correction's line returning units (a quantity below 0) to a line it corrects.
+    bool zwrotKorekty() const;
+    // The corrected line `i` of the list taken by the line, and for a return its price.
+    void korygowanaPozycja(int i);
+    // A returning line names the line it corrects (the one chosen, else the newest).
+    void zwrotDoKorygowanej();
     void restartPodsumowania();
     void wyczyscPodsumowanie();
     void pokazAutoryzacje();
@@ -254,6 +260,7 @@ private:
     int m_magNowych = 0;
     Currency m_wartoscBruttoDok;
     bool m_ostrzezenieCenaZero = false;
+    bool m_cenaWpisana = false; // the line's price was typed by the user
 
     // the line being edited
     mutable TLiniaDokumentu m_linia; // the line being edited; its reads are kept while it is

@@ -248,12 +248,15 @@ void TF_DokList::UstawCenyPozycji(bool cenaTylkoZListy, bool ladujDostawy, bool 
     } else {
         pokazInformacjeOCenie(false, false);
     }
-    TField& pole = m_poz->fieldByName(QStringLiteral("Cena"));
-    if (cena)
-        pole.setCurrency(*cena);
-    else
-        pole.clear();
-    CenaWpisana();
+    // A price the user typed is not put aside for the default one (nor emptied).
+    if (!m_cenaWpisana) {
+        TField& pole = m_poz->fieldByName(QStringLiteral("Cena"));
+        if (cena)
+            pole.setCurrency(*cena);
+        else
+            pole.clear();
+        CenaWpisana();
+    }
     if (!ladujDostawy)
         m_cbDostawy->hidePopup();
     else if (m_linia.Dostawy().isEmpty())

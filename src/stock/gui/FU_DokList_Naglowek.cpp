@@ -277,7 +277,27 @@ QList<FieldSetup> TDokListDodatki::KolumnyDokumentow(bool wszystkieMagazyny) con
         {QStringLiteral("z_koddok"), {QStringLiteral("PMM - Kod dok."), 6}},
         {QStringLiteral("z_nr_dokum"), {QStringLiteral("PMM - Nr dok."), 7}},
         {QStringLiteral("z_datawystawienia"), {QStringLiteral("PMM - Data wyst."), 11}},
+        // The header rows a code may list, titled as the header page names them.
+        {QStringLiteral("nr_faktury"), {QStringLiteral("Nr faktury"), 12}},
+        {QStringLiteral("data_faktury"), {QStringLiteral("Z dnia"), 11}},
+        {QStringLiteral("termin_zaplaty"), {QStringLiteral("Termin zapłaty"), 11}},
+        {QStringLiteral("zamowienie"), {QStringLiteral("Zamówienie"), 12}},
+        {QStringLiteral("zamowienienadzien"), {QStringLiteral("Zamówienie na dzień"), 11}},
+        {QStringLiteral("opis"), {QStringLiteral("Opis"), 24}},
+        {QStringLiteral("idodbwew"), {QStringLiteral("Dział"), 6}},
+        {QStringLiteral("nr_magpmm"), {QStringLiteral("Przesunięcie na mag."), 6}},
+        {QStringLiteral("uid_tblpracownicy"), {QStringLiteral("Pracownik"), 12}},
+        {QStringLiteral("doksprz_nrdok"), {QStringLiteral("Korekta dokumentu"), 14}},
+        {QStringLiteral("datazaladunku"), {QStringLiteral("Data załadunku"), 11}},
+        {QStringLiteral("symbdysp"), {QStringLiteral("ID Dyspozytora"), 8}},
+        {QStringLiteral("symbbran"), {QStringLiteral("ID Branżysty"), 8}},
     };
+    // The header's dates are days: shown, and typed, as dd-mm-rrrr in the list and on the header page alike.
+    static const QStringList daty = {QStringLiteral("Data_wystawienia"),  QStringLiteral("Data_Faktury"),
+                                     QStringLiteral("Termin_Zaplaty"),    QStringLiteral("ZamowienieZDnia"),
+                                     QStringLiteral("ZamowienieNaDzien"), QStringLiteral("DzienTabeli"),
+                                     QStringLiteral("DataZaladunku"),     QStringLiteral("DokSprz_DataWyst"),
+                                     QStringLiteral("DokSprz_DataSprz"),  QStringLiteral("Z_DataWystawienia")};
     const TDataSet* k = w->m_kody;
     const bool jest = k->active() && !k->isEmpty();
     QStringList pola;
@@ -294,11 +314,12 @@ QList<FieldSetup> TDokListDodatki::KolumnyDokumentow(bool wszystkieMagazyny) con
     for (const QString& n : nazwy) {
         const auto z = znane.value(n.toLower(), qMakePair(n, 12));
         cols << FieldSetup(n, z.first, z.second,
-                           n.compare(QLatin1String("Data_wystawienia"), Qt::CaseInsensitive) == 0
-                               ? QLatin1String(kDateFormat)
-                               : QString());
+                           daty.contains(n, Qt::CaseInsensitive) ? QString::fromLatin1(kDateFormat) : QString());
     }
     cols << FieldSetup(QStringLiteral("Zatw"), QStringLiteral("Zatw."), 5);
+    for (const QString& d : daty)
+        if (!nazwy.contains(d, Qt::CaseInsensitive))
+            cols << FieldSetup(d, {}, 0, QString::fromLatin1(kDateFormat), true);
     return cols;
 }
 

@@ -6,6 +6,7 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "U_WybraneStany.h"
 
 #include <QComboBox>
@@ -139,6 +140,8 @@ void TF_SelectStanyMag::showRows(const DbRows& rows) {
     }
     if (m_grid->rowCount())
         m_grid->setCurrentCell(0, 0);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    GrowToShowColumns(this, m_grid);
 }
 
 bool TF_SelectStanyMag::LoadPositions() {
