@@ -104,7 +104,10 @@ BEGIN
         END IF;
     ELSE
         -- A typed number is stepped over by the automatic numbering once committed (it reads the numbers held).
-        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
+        -- A series no automatic number was ever given in has no key row yet: making it here would queue typed
+        -- savers on each other until the first one ends.
+        IF EXISTS (SELECT 1 FROM public.toolZamkiSilnika z WHERE z.Klucz = v_zamek)
+           AND NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
             PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s w okresie %s', NEW.Typ, NEW.NrMag,
                                           v_okres));
         END IF;

@@ -149,7 +149,10 @@ BEGIN
         NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
         NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
     ELSE
-        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
+        -- A series no automatic number was ever given in has no key row yet: making it here would queue typed
+        -- savers on each other until the first one ends.
+        IF EXISTS (SELECT 1 FROM public.toolZamkiSilnika z WHERE z.Klucz = v_zamek)
+           AND NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
             PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s roku %s', v_kod.Symbol, NEW.Nr_Mag,
                                           v_rok));
         END IF;

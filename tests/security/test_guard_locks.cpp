@@ -204,9 +204,10 @@ TEST_F(LocksTest, ASaveHeldUpByAnotherEndsWithinItsBoundInTheProgramsWords) {
     QString saverName;
     login(&saverName);
     auto saver = bounded(saverName);
-    // A document of the saver's, for the lines.
+    // A document of the saver's, for the lines, and an invoice: both series are in use.
     const QString own = QStringLiteral("{WZ-WLASNY}");
     saver->exec(automaticIssue(own, d));
+    saver->exec(invoice(d, 0));
     const QString held = doc(1, 201, d);
 
     const struct Case {
