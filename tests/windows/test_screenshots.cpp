@@ -215,7 +215,7 @@ TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
         shot(QStringLiteral("1366x768_5_") + QString::fromLatin1(cls));
         closeAll();
     }
-    if (auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")))) {
+    if (qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")))) {
         QApplication::processEvents();
         shot(QStringLiteral("1366x768_5_TF_tbl_Wplaty"));
         closeAll();

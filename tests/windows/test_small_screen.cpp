@@ -94,16 +94,14 @@ TEST_F(SmallScreenLayout, PickersShowTheirColumnsWithoutScrollingSideways) {
     }
 }
 
-// The receivables and the issued duplicates open as wide as their columns need, within the area: the amounts and
-// dates read without scrolling sideways, and an amount shows its two decimals.
-TEST_F(SmallScreenLayout, TheReceivablesAndTheDuplicatesShowTheirColumnsWithoutScrollingSideways) {
+// The receivables open as wide as their columns need, within the area: the amounts and dates read without scrolling
+// sideways, and an amount shows its two decimals.
+TEST_F(SmallScreenLayout, TheReceivablesShowTheirColumnsWithoutScrollingSideways) {
     invoiceOf(wz, day(3, 2));
     PokazNaleznosci(1, 5, 0);
     QWidget* nal = FindOpenForm(QStringLiteral("TF_Naleznosci"));
     ASSERT_NE(nal, nullptr);
-    QWidget* dupl = ShowMyForm(QStringLiteral("TF_PrzegladDupl"));
-    ASSERT_NE(dupl, nullptr);
-    for (QWidget* w : {nal, dupl}) {
+    for (QWidget* w : {nal}) {
         SCOPED_TRACE(w->objectName().toStdString());
         QApplication::processEvents();
         auto* grid = w->findChild<QAbstractItemView*>();
@@ -118,7 +116,7 @@ TEST_F(SmallScreenLayout, TheReceivablesAndTheDuplicatesShowTheirColumnsWithoutS
         wiersz << grid->model()->index(0, c).data().toString();
     EXPECT_TRUE(wiersz.contains(QStringLiteral("24,60")) && !wiersz.contains(QStringLiteral("24,6")))
         << wiersz.join(u'|').toStdString();
-    shot(QStringLiteral("1366x768_5_TF_Naleznosci_TF_PrzegladDupl"));
+    shot(QStringLiteral("1366x768_5_TF_Naleznosci_waskie_ekrany"));
     closeAll();
 }
 

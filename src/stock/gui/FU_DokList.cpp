@@ -697,6 +697,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                 auto* e = new TZorv_DBEdit(parentW);
                 e->setObjectName(QStringLiteral("ed") + f);
                 e->setMaximumWidth(f == QLatin1String("Opis") ? 480 : 170);
+                // A date (or a number) reads whole however many fields share its row.
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
                 e->UCase1stLetter = false;
                 e->setDataSource(src);
                 e->setDataField(f);
