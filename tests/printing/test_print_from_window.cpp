@@ -60,6 +60,7 @@ TEST(PrintFromWorkWindow, TheActiveWindowsCurrentDocumentReachesTheDispatcher) {
         EXPECT_EQ(source->ReportOwnerClass(), QString::fromLatin1(c.owner));
         EXPECT_EQ(source->ReportCaption(), c.window->windowTitle());
         MyReport->ActiveClass = QString::fromLatin1(c.owner);
+        MyReport->Request = TReportRequest(); // a new print, filled by the window active now
         EXPECT_TRUE(MyReport->CollectParams()) << c.owner;
         EXPECT_EQ(MyReport->Params.GetValue(QStringLiteral("KartOp_UID")).toString(), QString::fromLatin1(c.uid));
     }
