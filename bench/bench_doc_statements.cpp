@@ -31,6 +31,8 @@
 // the lines took 13.9 times the hand query: every line called the discount and the currency-rate routines, each
 // with a search_path of its own and the rate looking the home currency up again (300 microseconds a line); both are
 // now standard SQL bodies the query folds into its own plan, the home currency asked once.
+// A third run (release build, load average 40+): lines 2,408 / 1,275 ms (1.89), documents 1.58, by items 1.24,
+// turnover 1,550 / 745 ms (2.08, a miss).
 // Another run beside the walk's (load average 40-47): lines 1.81, documents 1.08, by items 1.74, turnover 3.61
 // (2,024 / 561 ms). The turnover, like the lines, is planned without the routine's values (the year's documents are
 // expected to be a row or two), so every join probes an index per line; a PL/pgSQL copy of it planned with the values
