@@ -311,7 +311,7 @@ TEST_F(ConfigUiTest, FieldsRefuseWhatTheirChecksDoNotAllow) {
 
 TEST_F(ConfigUiTest, PrinterTestTalksToTheFiscalPrinter) {
     // The printer library as the program loads it, with the test device on the far end of COM2.
-    ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
+    ASSERT_EQ(StartDravolt(kalvero::test::BuildPath(DRAVOLT_DIR)), QString());
     InstallFiscalPrinter();
     FiscalDevice printer;
     printer.bindAs(2);

@@ -35,7 +35,7 @@ protected:
 };
 
 QString sourceDir() {
-    return test::BuildPath(KALVERO_SOURCE_DIR);
+    return kalvero::test::BuildPath(KALVERO_SOURCE_DIR);
 }
 
 } // namespace

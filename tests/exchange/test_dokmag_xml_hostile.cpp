@@ -311,7 +311,7 @@ TEST_F(DokMagXmlRows, SmallFileStoresTheSameRowsAsBefore) {
     EXPECT_EQ(dodane.join(QLatin1Char(' ')).toStdString(),
               "tblKartOp=2 tslAsortyment=2 tslJednostkaMiary=1 tslKartMag=1 tslKraje=1 tslVat=1");
     // Written down from the import as it stood before its reading and writing were batched.
-    QFile f(test::BuildPath(EXCHANGE_EXPECTED_DIR "/dokmag_xml_rows.txt"));
+    QFile f(kalvero::test::BuildPath(EXCHANGE_EXPECTED_DIR "/dokmag_xml_rows.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList expected = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList rows = StoredRows(db(), uid);

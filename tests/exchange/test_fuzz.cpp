@@ -21,7 +21,7 @@ namespace {
 
 QList<QByteArray> Corpus(const QString& pattern) {
     QList<QByteArray> out;
-    const QDir dir(test::BuildPath(EXCHANGE_CORPUS_DIR));
+    const QDir dir(kalvero::test::BuildPath(EXCHANGE_CORPUS_DIR));
     for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))

@@ -513,7 +513,7 @@ protected:
         db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5907777000012' WHERE Indeks = 'V8'"));
         harness = std::make_unique<ProgramHarness>();
         harness->Login(params(), 1);
-        QFile::copy(test::BuildPath(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
+        QFile::copy(kalvero::test::BuildPath(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
         DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) { return dir.path(); };
         TF_Import::AskRounding = [this](const QString& info, const QString& up, const QString& down) {
             asked << info << up << down;

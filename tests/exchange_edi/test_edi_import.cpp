@@ -25,7 +25,7 @@ protected:
             UPDATE tblKartOp SET KodKreskowy = '5907777000012' WHERE Indeks = 'V8';
         )"));
         ASSERT_TRUE(dir.isValid());
-        QFile src(test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
+        QFile src(kalvero::test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         order = src.readAll();
         ctx.nrMag = 1;

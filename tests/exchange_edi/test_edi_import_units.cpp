@@ -14,7 +14,7 @@ namespace kalvero {
 namespace {
 
 QByteArray sample() {
-    QFile f(test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
+    QFile f(kalvero::test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }

@@ -20,7 +20,7 @@ namespace {
 class DravoltTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
+        ASSERT_EQ(StartDravolt(kalvero::test::BuildPath(DRAVOLT_DIR)), QString());
         device.bindAs(5);
     }
     void TearDown() override {
@@ -167,14 +167,14 @@ TEST(DravoltStart, AMissingLibraryOrFunctionIsReportedAndThePrinterIsNotUsed) {
     EXPECT_NE(FiscalPrinter().Open(QStringLiteral("COM1")), DF::OpenReady);
 
     // Two functions missing: the later one in binding order is named, and the rest is not used either.
-    EXPECT_EQ(StartDravolt(test::BuildPath(DRAVOLT_PARTIAL_DIR)),
+    EXPECT_EQ(StartDravolt(kalvero::test::BuildPath(DRAVOLT_PARTIAL_DIR)),
               QStringLiteral("Dravolt:\r\nBłąd pobrania adresów funkcji dll.\r\nZorvDF_Transaction_End"));
     EXPECT_FALSE(DravoltLoaded());
     EXPECT_NE(df::Open(QStringLiteral("COM1")), DF::OpenReady);
     EXPECT_FALSE(df::TransactionBegin(1));
     EXPECT_EQ(df::GetState(), 0);
 
-    EXPECT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
+    EXPECT_EQ(StartDravolt(kalvero::test::BuildPath(DRAVOLT_DIR)), QString());
     EXPECT_TRUE(DravoltLoaded());
     FreeDravoltLibrary();
     SetFiscalBoxHook({});

@@ -42,7 +42,7 @@ protected:
         InitGlobals();
         SetCommandLine({QStringLiteral("kalvero")});
         SetProgramDir(m_program.path());
-        ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
+        ASSERT_EQ(StartDravolt(kalvero::test::BuildPath(DRAVOLT_DIR)), QString());
         newDevice();
         G().DF_ComPort = 3;
         G().DrukarkaMaSzuflade = true;

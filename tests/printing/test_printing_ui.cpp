@@ -406,7 +406,7 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
     }
     Clock::setFixedNow(QDateTime());
 
-    QFile expected(test::BuildPath(KALVERO_TEST_DATA "/parameter_windows.txt"));
+    QFile expected(kalvero::test::BuildPath(KALVERO_TEST_DATA "/parameter_windows.txt"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // On a difference the whole text goes to a file beside the system's temporary files, to compare at leisure.

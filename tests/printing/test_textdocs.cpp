@@ -45,7 +45,7 @@ TEST_F(TextDocTest, TheTextInvoiceMatchesItsReference) {
     saleLine(wz, QStringLiteral("USL"), QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("zw"));
     const report::TTextOutput out = printText(QStringLiteral("TR_PR_Faktura_1"), invoice(fa));
     EXPECT_TRUE(m_messages.isEmpty());
-    const QString reference = test::BuildPath(KALVERO_TEST_DATA "/faktura_tekst.prn");
+    const QString reference = kalvero::test::BuildPath(KALVERO_TEST_DATA "/faktura_tekst.prn");
     const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
     if (!keep.isEmpty()) {
         QFile f(keep + QStringLiteral("/faktura_tekst.prn"));

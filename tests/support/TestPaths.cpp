@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace test {
+namespace kalvero::test {
 
 QString BuildPath(const char* relative) {
     // The running program's own file, whether or not an application object exists yet.
@@ -11,4 +11,4 @@ QString BuildPath(const char* relative) {
     return QDir::cleanPath(QDir(folder).filePath(QString::fromUtf8(relative)));
 }
 
-} // namespace test
+} // namespace kalvero::test
