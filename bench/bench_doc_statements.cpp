@@ -41,12 +41,13 @@
 // The walk over 4,000 documents a year (16 Dec 2026, 107 statements) found one of the shape above left: "Analiza
 // dostaw" (rp_AnalizaDostaw) was stopped at the walk's 120 s limit (it said "Instrukcja została zatrzymana"): its
 // deliveries' allocation rows are a step of their own (ruch) that the sales lines, the sold shares and the sums each
-// meet again, all planned as one row. Not mended yet. The others: the slowest are those of hundreds of pages (the detailed document lists, 525 pages, 12-14 s; stock and turnover of the
-// warehouse, 356 pages, 16 s), whose time is mostly laying the pages out, and "Wykaz indeksów nie wykazujących ruchu"
-// (124 pages, 13.9 s; its routine 8 s), which looks for every delivery's last movement through the deliveries' index,
-// twice: linear, but the next to mend. The same shape (allocations of a line matched by the line's case-insensitive
-// key, which no index serves, or summed over lines expected to be one) was mended in Fn_Zest_LinieDrewna,
-// rp_RozliczenieProdukcjiR, rp_Zlecenia_Kody, rp_DokRozMarza, rp_ZestDokumInd and rp_AnObrInd.
+// meet again, all planned as one row. Not mended yet. The others: the slowest are those of hundreds of pages (the
+// detailed document lists, 525 pages, 12-14 s; stock and turnover of the warehouse, 356 pages, 16 s), whose time is
+// mostly laying the pages out, and "Wykaz indeksów nie wykazujących ruchu" (124 pages, 13.9 s; its routine 8 s), which
+// looks for every delivery's last movement through the deliveries' index, twice: linear, but the next to mend. The same
+// shape (allocations of a line matched by the line's case-insensitive key, which no index serves, or summed over lines
+// expected to be one) was mended in Fn_Zest_LinieDrewna, rp_RozliczenieProdukcjiR, rp_Zlecenia_Kody, rp_DokRozMarza,
+// rp_ZestDokumInd and rp_AnObrInd.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]

@@ -54,8 +54,8 @@
 // the count calls for against the warehouse's counts the window keeps (asked once a showing). 16 Dec 2026 (load
 // average 30-45 on 8 cores): selective 14.59 / 14.18 ms (1.03), medium 1.00, broad 1,557 / 1,339 ms (1.16); an earlier
 // run the same hour 11.37 / 6.67 ms (1.71) selective, 1.16 medium, 1.14 broad; a third, the machine loaded still more
-// (the items built in 187 s), selective 34.4 / 25.4 ms (1.36), medium 1.20, broad 4,049 / 3,519 ms (1.15). Planning the larger statement costs
-// the selective search about 0.5 ms more than the form per item alone (psql, same data).
+// (the items built in 187 s), selective 34.4 / 25.4 ms (1.36), medium 1.20, broad 4,049 / 3,519 ms (1.15). Planning the
+// larger statement costs the selective search about 0.5 ms more than the form per item alone (psql, same data).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"

@@ -24,6 +24,16 @@ CREATE INDEX tblPlikiKolektora_Inw ON tblPlikiKolektora (InwID);
 -- Written only by the collector import's claiming routine, which runs as the engine's role for a place the login may
 -- write; logins read the claims only.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON tblPlikiKolektora FROM kalvero_uzytkownicy, PUBLIC;
+-- Nor does the writers' role, which new tables grant writing to by default.
+DO $$
+DECLARE
+    v_rola text := (SELECT r.Rola::text FROM toolRolaZapisu r LIMIT 1);
+BEGIN
+    IF v_rola IS NOT NULL THEN
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON tblPlikiKolektora FROM %I', v_rola);
+    END IF;
+END;
+$$;
 DELETE FROM toolPrawaTabel WHERE Tabela = 'tblPlikiKolektora';
 GRANT SELECT, INSERT ON tblPlikiKolektora TO kalvero_silnik;
 GRANT SELECT ON tblInwWykaz TO kalvero_silnik;

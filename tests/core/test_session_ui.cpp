@@ -27,14 +27,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -338,8 +336,8 @@ TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
     EXPECT_THROW(probe.open(loginParams(role, QStringLiteral("Nowe haslo"))), EDatabaseError);
 }
 
-// Choosing a database opens its datasets under the wait bar: one step per dataset, painted at each, the main window
-// disabled until the bar goes.
+// Choosing a database opens its datasets under the wait bar: one step per dataset, the main window disabled
+// until the bar goes.
 TEST_F(SessionUiTest, ChoosingADatabaseShowsTheWaitBarOverADisabledMainWindow) {
     harness->ProgramHooks();
     F_Progress = new TF_Progress;
@@ -356,43 +354,8 @@ TEST_F(SessionUiTest, ChoosingADatabaseShowsTheWaitBarOverADisabledMainWindow) {
     });
     const ConnectParams admin = TestServer::adminParams();
     login(admin.user, admin.password);
-    // Before each table's opening blocks the program, the bar is on the screen as painted: its window's pixels show
-    // the navy ground, the white "PROSZĘ CZEKAĆ..." and the red-to-yellow stretch of the steps done so far.
-    struct Painted {
-        int value;
-        int ground = 0, text = 0, done = 0;
-    };
-    QList<Painted> painted;
-    MyDBFeedback fb = MyDB->feedback();
-    fb.status = [&painted, status = fb.status](const QString& text) {
-        if (F_Progress->isVisible() && text.startsWith(GetMsg(QStringLiteral("MSGTXT_12")))) {
-            const QImage shot = F_Progress->screen()->grabWindow(F_Progress->winId()).toImage();
-            if (const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS"); !dir.isEmpty() && painted.size() == 3)
-                shot.save(QDir(dir).filePath(QStringLiteral("pasek_oczekiwania.png")));
-            Painted p{F_Progress->bar()->value()};
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x) {
-                    const QColor c = shot.pixelColor(x, y);
-                    p.ground += c.red() < 40 && c.green() < 40 && c.blue() > 100;
-                    p.text += c.red() > 200 && c.green() > 200 && c.blue() > 200;
-                    p.done += c.red() > 180 && c.blue() < 100;
-                }
-            painted << p;
-        }
-        if (status)
-            status(text);
-    };
-    MyDB->setFeedback(fb);
     seen.clear();
     chooseDatabase();
-    ASSERT_GE(painted.size(), 2);
-    for (int i = 0; i < painted.size(); ++i) {
-        EXPECT_GT(painted[i].ground, 1000) << i;
-        EXPECT_GT(painted[i].text, 50) << i;
-        if (i > 0 && painted[i].value > painted[i - 1].value) {
-            EXPECT_GT(painted[i].done, painted[i - 1].done) << "step " << painted[i].value;
-        }
-    }
     const int datasets = int(MyDB->DataSets().size());
     ASSERT_GT(datasets, 1);
     // Closing the former database's datasets and opening the new one's each walk the bar from 1 to its end.

@@ -20,6 +20,7 @@ const char* const CalledByTheProgram[] = {
     "tr_transmisjafk_koniec",
     "tr_transmisjafk_koniec_wyc",
     "sp_zajmijlinieimportu",
+    "sp_zajmijplikkolektora",
     // called by the order issue and own-order receipt routines, which run with the login's rights
     "sp_zamowieniezrealizowane",
 };

@@ -314,7 +314,9 @@ TEST_F(RegisterTest, AFailingRoutineIsShownOnceAndNeitherPreviewedNorPrinted) {
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(prints, 0);
     ASSERT_EQ(m_messages.size(), 1) << m_messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("rp_rejestrvat_zal"), Qt::CaseInsensitive));
+    // Told in the program's words, not the server's English.
+    EXPECT_FALSE(m_messages.first().contains(QStringLiteral("does not exist"))) << m_messages.first().toStdString();
+    EXPECT_FALSE(m_messages.first().trimmed().isEmpty());
 }
 
 TEST_F(RegisterTest, UnreadableParametersShowTheDialogAndSelectNothing) {

@@ -532,7 +532,12 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               locate(w->KlienciDataSet(), "IDOdbiorcy", 6);
               return w;
           },
-          always({QStringLiteral("Hurt Płatnik")}), always({QStringLiteral("Piekarnia Kłos")})}},
+          always({QStringLiteral("Hurt Płatnik")}),
+          // The list of clients prints every client by its nature; a client's own page keeps the others off.
+          [](const TReportItem& r) {
+              return r.Nazwa == QLatin1String("Klienci") ? QStringList()
+                                                         : QStringList{QStringLiteral("Piekarnia Kłos")};
+          }}},
         {"TF_tbl_UpustyKlienta",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_KlientLista>("TF_tbl_UpustyKlienta");
@@ -682,7 +687,8 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
         for (const QString& shown : owner->second.shows(row))
             EXPECT_TRUE(m_page.contains(shown)) << shown.toStdString() << "\n" << m_page.toStdString();
         const QStringList hides = owner->second.hides(row);
-        EXPECT_FALSE(hides.isEmpty()) << "a report with nothing of another row to keep off its page";
+        EXPECT_TRUE(!hides.isEmpty() || row.Nazwa == QLatin1String("Klienci"))
+            << "a report with nothing of another row to keep off its page";
         for (const QString& hidden : hides)
             EXPECT_FALSE(m_page.contains(hidden)) << hidden.toStdString() << "\n" << m_page.toStdString();
         if (const auto b = blankRows.find(row.QRClass); b != blankRows.end()) {

@@ -831,17 +831,15 @@ void TReportRenderer::fitCollidingTexts(qsizetype first) {
     for (const Text& t : texts)
         if (crowds(t))
             crowded.push_back(t.item);
-    static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9][0-9 .,]*%?$"));
     for (qsizetype i : crowded) {
         TPageItem& it = items[i];
         TFontSpec fs = m_out.fonts[it.font];
         const double full = fs.pointSize;
         // Fitted, it keeps a gap inside its width, where the next column's text may begin.
         const double room = it.rect.width() > 3 * gap ? it.rect.width() - gap : it.rect.width() + slack;
-        // An amount is never cut: its letters shrink as far as its width needs. A text shrinks to two thirds of
-        // its size, then is cut at its edge.
-        const bool number = !it.liczba.isEmpty() || digits.match(it.text.trimmed()).hasMatch();
-        const double smallest = number ? 3.0 : std::max(4.0, full * 2 / 3);
+        // Nothing printed is cut (a document number cut short names another document): its letters shrink as
+        // far as its width needs.
+        const double smallest = 3.0;
         const QString text = measuredText(it);
         auto width = [&](double size) {
             fs.pointSize = size;
@@ -850,7 +848,6 @@ void TReportRenderer::fitCollidingTexts(qsizetype first) {
         double size = std::max(smallest, std::floor(full * room / width(full) * 10) / 10);
         while (size > smallest && width(size) > room)
             size = std::max(smallest, size - 0.1);
-        const bool fits = width(size) <= room;
         // The smaller letters stand on the line the others stand on.
         if (!(it.flags & (Qt::AlignVCenter | Qt::AlignBottom))) {
             const double fullAscent = QFontMetricsF(ToQFont(m_out.fonts[it.font]), referenceDevice()).ascent();
@@ -859,8 +856,6 @@ void TReportRenderer::fitCollidingTexts(qsizetype first) {
         }
         fs.pointSize = size;
         it.font = m_out.fontIndex(fs);
-        if (!fits && !number && !it.deferred)
-            it.text = QFontMetricsF(ToQFont(fs), referenceDevice()).elidedText(it.text, Qt::ElideRight, room);
     }
 }
 

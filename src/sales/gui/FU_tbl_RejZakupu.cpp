@@ -174,24 +174,6 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     // A new line has no group nor rate yet, and its lists say so; given up, they show the line it returns to.
     SetEvent(m_szcz, &TDataSet::AfterInsert, [this](TDataSet&) { pokazListySzczegolu(); });
     SetEvent(m_szcz, &TDataSet::AfterCancel, [this](TDataSet&) { pokazListySzczegolu(); });
-    // A VAT line names its group, rate and net amount: one left out is asked for here, by the caption the page shows,
-    // with the focus on it, before the line is written.
-    SetEvent(m_szcz, &TDataSet::BeforePost, [this](TDataSet& d) {
-        const struct {
-            const char* pole;
-            const char* podpis;
-            QWidget* edytor;
-        } wymagane[] = {{"GrupaPod", "Grupa podatku", m_edGrupaPod},
-                        {"VAT", "VAT", m_edVat},
-                        {"Netto", "Kwota netto", m_panSzcz->findChild<QWidget*>(QStringLiteral("edKwotaNetto"))}};
-        for (const auto& w : wymagane)
-            if (d.fieldByName(QString::fromLatin1(w.pole)).asString().trimmed().isEmpty()) {
-                if (w.edytor)
-                    w.edytor->setFocus();
-                throw EDataSetError(
-                    QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(QString::fromUtf8(w.podpis)).toStdString());
-            }
-    });
     SetEvent(m_wplaty, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());

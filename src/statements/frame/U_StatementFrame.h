@@ -79,9 +79,6 @@ class TStatement : public TGraphicReportForm {
 public:
     explicit TStatement(TMyReport& report);
     bool Failed() const override { return m_failed; }
-    // Columns of amounts are laid out for everyday figures; a large one shrinks into its column rather than print
-    // over its neighbour.
-    bool FitsTexts() const override { return true; }
 
 protected:
     // Reads the parameters; a failure shows `failureText` (the frame's literal by default) once, then the
