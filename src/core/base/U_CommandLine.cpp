@@ -4,6 +4,7 @@
 #include "U_LoginCore.h"
 #include "U_Schema.h"
 #include "U_Server.h"
+#include "U_SysExceptions.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -244,7 +245,7 @@ std::optional<int> RunMaintenanceCommand(const QStringList& arguments, QTextStre
             return 0;
         }
     } catch (const EDatabaseError& e) {
-        err << "Błąd z serwera: " << e.message() << Qt::endl;
+        err << "Błąd z serwera: " << DbErrorText(e) << Qt::endl;
         return 1;
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << Qt::endl;

@@ -2,6 +2,7 @@
 
 #include "U_LocalCluster.h"
 #include "U_Server.h"
+#include "U_SysExceptions.h"
 #include "U_UserPrefs.h"
 
 #include <QFile>
@@ -54,7 +55,7 @@ LoginFailureText ClassifyLoginError(std::exception_ptr error) {
         if (state.startsWith(QLatin1String("08")))
             return {QStringLiteral("MSGTXT_8"), QString()};
         // The server answered and refused for another reason (no such database, too many connections...).
-        return {QString(), e.message()};
+        return {QString(), DbErrorText(e)};
     } catch (const std::exception& e) {
         return {QString(), QString::fromUtf8(e.what())};
     }

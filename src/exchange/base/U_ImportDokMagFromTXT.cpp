@@ -2,6 +2,7 @@
 
 #include "U_AnsiText.h"
 #include "U_Currency.h"
+#include "U_SysExceptions.h"
 #include "U_TextLines.h"
 
 #include <QCryptographicHash>
@@ -215,7 +216,7 @@ void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool
                            ? QStringLiteral("Instrukcja została zatrzymana: w tej samej chwili import innego "
                                             "użytkownika zapisywał te same dane. Ten wiersz nie został zapisany; "
                                             "uruchom import ponownie, a doda on wiersze, których brakuje.")
-                           : e.message();
+                           : DbErrorText(e);
             }
         }
         if (!blad.isEmpty())

@@ -78,7 +78,7 @@ bool TZorv_ImportDokMagKolektorTXT::KsiegujLinie(const TLiniaKolektora& l, QStri
         if (PrzerywaImport(e))
             throw;
         // The line is undone alone (the savepoint); the server's refusal is its reason in the protocol.
-        why = e.message();
+        why = DbErrorText(e);
         return false;
     }
 }

@@ -254,7 +254,7 @@ TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrder
         r.kind = TOrderSaveResult::Error;
         // An over-long order number is told as the routine words it.
         r.error =
-            e.sqlState() == QLatin1String("22001") ? e.message() : QStringLiteral("Błąd zapisu zamówienia do bazy");
+            e.sqlState() == QLatin1String("22001") ? DbErrorText(e) : QStringLiteral("Błąd zapisu zamówienia do bazy");
     }
     return r;
 }

@@ -257,7 +257,7 @@ bool TF_ZmianaCenyEW::wykonaj(int nrMag, bool pominTest) {
             return false;
         }
         // The server's test refused the change: the user may repeat it without the test.
-        log(QStringLiteral("- ") + e.message());
+        log(QStringLiteral("- ") + DbErrorText(e));
         if (!m_niePytaj) {
             PlaySoundCode(QStringLiteral("0"));
             if (ShowDialog(dkUwaga, GetMsg(QStringLiteral("MSGDLG_41")), dbTak | dbNie, &m_niePytaj, 2, QString(),

@@ -11,6 +11,7 @@
 #include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
 
@@ -376,7 +377,7 @@ bool TF_SelectPozDoDok::Zapisz() {
             m_nrDokumentu = -1;
             // More than is left of a line (typed so, or issued meanwhile by another user): the user decides.
             if (!ponad && e.sqlState() == QLatin1String(ZamowieniaDb::kPonadZamowienie)) {
-                if (AskYesNo(e.message() + QStringLiteral("\nCzy wydać mimo to?"), mrNo) == mrYes) {
+                if (AskYesNo(DbErrorText(e) + QStringLiteral("\nCzy wydać mimo to?"), mrNo) == mrYes) {
                     ponad = true;
                     continue;
                 }
@@ -386,7 +387,7 @@ bool TF_SelectPozDoDok::Zapisz() {
             ShowInformation((m_tryb == 2 ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację")
                                          : QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, "
                                                           "anulowano operację")) +
-                            QLatin1Char('\n') + e.message());
+                            QLatin1Char('\n') + DbErrorText(e));
             CloseWindow();
             return false;
         }

@@ -4,6 +4,7 @@
 #include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
 
@@ -85,7 +86,7 @@ bool TF_ZmianaAutonumeru::Zmien() {
         // Checked against the number as it stands now, in the database, not as it was read at opening.
         ZamowieniaDb::ZmienAutonumer(MyDB->AdoConn1(), m_tabela, ok ? nowy : 0);
     } catch (const EDatabaseError& e) {
-        ShowInformation(e.message());
+        ShowInformation(DbErrorText(e));
         return false;
     }
     CloseWindow();

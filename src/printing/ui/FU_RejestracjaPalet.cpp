@@ -139,7 +139,7 @@ bool TF_RejestracjaPalet::btnRejPaletUpdateClick() {
         RegisterPallet(MainConnection(), m_lineUid, ean, ok ? packages : 0);
     } catch (const EDatabaseError& e) {
         // The registration was refused: the row stays for the user to correct or cancel.
-        ShowError(QString::fromUtf8(e.what()), QStringLiteral("0"));
+        ShowError(DbErrorText(e), QStringLiteral("0"));
         return false;
     }
     PokazRejestracjePalet();

@@ -276,7 +276,8 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
                 c.exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
             } catch (const EDatabaseError& e) {
                 c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));
-                bledy[i] = e.message().isEmpty() ? QStringLiteral("?") : e.message();
+                const QString why = DbErrorText(e);
+                bledy[i] = why.isEmpty() ? QStringLiteral("?") : why;
             }
         }
         tx.commit();

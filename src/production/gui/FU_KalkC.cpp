@@ -14,6 +14,7 @@
 #include "U_RegPrefs.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
 
@@ -620,7 +621,7 @@ void TF_KalkC::poZapisieNaglowka() {
         pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), nr));
         t.commit();
     } catch (const EDatabaseError& e) {
-        ShowError(e.message());
+        ShowError(DbErrorText(e));
     } catch (const EAlgorytmFK& e) {
         ShowError(e.message());
     }
@@ -647,7 +648,7 @@ bool TF_KalkC::Przelicz(int co) {
         pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), nr));
         t.commit();
     } catch (const EDatabaseError& e) {
-        ShowError(e.message());
+        ShowError(DbErrorText(e));
         return false;
     } catch (const EAlgorytmFK& e) {
         ShowError(e.message());

@@ -7,6 +7,7 @@
 #include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
@@ -133,7 +134,7 @@ bool TF_PP_ZamToZlec::Przeksztalc() {
         zrobione = true;
     } catch (const EDatabaseError& e) {
         // Shown, and the dialog stays open for another try.
-        ShowError(e.message());
+        ShowError(DbErrorText(e));
     }
     if (PobierzZamowienia())
         PobierzZamowienia()();

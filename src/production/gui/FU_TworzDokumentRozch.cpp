@@ -389,7 +389,7 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
         m_nrDokumentu = ProdukcjaDb::ZalozNaglowekRozchodu(MainConnection(), n);
     } catch (const EDatabaseError& e) {
         LogCaughtError(QStringLiteral("TF_TworzDokumentRozch.zalozNaglowek"), std::current_exception());
-        m_bladNaglowka = e.message();
+        m_bladNaglowka = DbErrorText(e);
         m_nrDokumentu = -1;
     }
     if (m_nrDokumentu < 0)

@@ -194,7 +194,7 @@ void TF_BatchTool::Wykonaj() {
             LogCaughtError(QStringLiteral("%1: %2").arg(objectName(), item->text(0)), std::current_exception());
             item->setText(ColResult, FailureText());
             item->setForeground(ColResult, QColor(176, 0, 0));
-            item->setToolTip(ColResult, e.message());
+            item->setToolTip(ColResult, DbErrorText(e));
         } catch (const std::exception& e) {
             LogCaughtError(QStringLiteral("%1: %2").arg(objectName(), item->text(0)), std::current_exception());
             item->setText(ColResult, FailureText());

@@ -1373,7 +1373,8 @@ void TF_tbl_DokSprzedazy::applyLine() {
             PrzeladujListeSzczegolow();
             PlaySoundCode(QStringLiteral("3"));
         } catch (const EDatabaseError& e) {
-            ShowDialog(dkBlad, QStringLiteral("\r\n") + e.message(), dbZamknij, nullptr, 0, QStringLiteral("0"), true);
+            ShowDialog(dkBlad, QStringLiteral("\r\n") + DbErrorText(e), dbZamknij, nullptr, 0, QStringLiteral("0"),
+                       true);
         }
     }
     m_updatePan->setEnabled(true);

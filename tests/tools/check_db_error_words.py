@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Fails when code that catches a database error shows the server's own words to the user.
+
+The server words its failures in English and for a developer ("canceling statement due to statement timeout",
+"duplicate key value violates unique constraint ..."). A block that catches `EDatabaseError` and tells the user, a
+protocol or a console line why reads the program's words through `DbErrorText(e)`, which gives the error table's
+text for the server's failures and keeps a routine's own refusal as the routine words it. The error's raw text
+(`e.message()`, `e.what()`) may still be tested (`.contains(...)`, `.startsWith(...)`, `.isEmpty()`); the units that
+implement the words and the log are exempt.
+
+With `--self-test` the checker runs its table of cases instead of a source tree.
+"""
+import os
+import re
+import sys
+
+import planted_cases
+
+CATCH = re.compile(r"catch\s*\(\s*(?:const\s+)?(?:[\w:]*::)?EDatabaseError\s*(?:const\s*)?&\s*(\w+)\s*\)\s*\{")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
+EXEMPT = {"U_SysExceptions.cpp", "U_DbError.cpp"}
+# Reading the raw text only to decide something is not showing it.
+TESTED = re.compile(r"\s*\.\s*(?:contains|startsWith|endsWith|isEmpty)\s*\(")
+
+
+def block_body(text, start):
+    depth = 1
+    i = start
+    while depth and i < len(text):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+        i += 1
+    return text[start : i - 1]
+
+
+def raw_words_in(text):
+    """Line numbers where a caught database error's raw text is used for more than a test."""
+    code = COMMENT.sub(lambda m: " " * len(m.group(0)) if m.group(0).startswith("/") else '""', text)
+    lines = []
+    for m in CATCH.finditer(code):
+        body = block_body(code, m.end())
+        for use in re.finditer(rf"\b{m.group(1)}\s*\.\s*(?:message|what)\s*\(\s*\)", body):
+            if not TESTED.match(body, use.end()):
+                lines.append(code.count("\n", 0, m.end() + use.start()) + 1)
+    return lines
+
+
+def problems(root):
+    bad = []
+    for folder, _, names in os.walk(root):
+        for name in sorted(names):
+            if not name.endswith(".cpp") or name in EXEMPT:
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                bad += [f"{os.path.relpath(path, root)}:{n}: the server's words shown; use DbErrorText"
+                        for n in raw_words_in(f.read())]
+    return bad
+
+
+# Planted texts: (code, whether the checker refuses it).
+CASES = [
+    ("try { f(); } catch (const EDatabaseError& e) { ShowError(e.message()); }", True),
+    ("try { f(); } catch (const kalvero::EDatabaseError &err) { ShowError(QString::fromUtf8(err.what())); }", True),
+    ("try { f(); } catch (EDatabaseError const& e) { why = e . message(); return false; }", True),
+    ("try { f(); } catch (const EDatabaseError& e) { if (x) { item->setToolTip(0, e.message()); } }", True),
+    ("try { f(); } catch (const EDatabaseError& e) { b[i] = e.message().isEmpty() ? \"?\" : e.message(); }", True),
+    ("try { f(); } catch (const EDatabaseError& e) { ShowError(DbErrorText(e)); }", False),
+    ("try { f(); } catch (const EDatabaseError& e) { if (!e.message().contains(\"X\")) throw; }", False),
+    ("try { f(); } catch (const EDatabaseError& e) { // e.message() was shown here\n ShowError(DbErrorText(e)); }",
+     False),
+    ("try { f(); } catch (const std::exception& e) { ShowError(QString::fromUtf8(e.what())); }", False),
+]
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return planted_cases.judge_texts(CASES, raw_words_in)
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "src")
+    bad = problems(root)
+    for line in bad:
+        print(line)
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
