@@ -69,6 +69,12 @@
 // turnover, idle and stock of deliveries, idle 2,427 / 260 ms (9.33) and turnover 639 / 326 ms (1.96, against 1.00-1.18
 // mended in the same hour): exit 1. The walk over the year stopped the old delivery analysis at 120 s.
 // At 1,000 documents a year the fixed costs weigh more: lines 2.36 and documents 2.90 in one run (213 / 90 ms).
+// The lines missed once more in those runs (2.14, 819 / 383 ms): the document statement (rp_ZestDokum) is now planned
+// for each call as well. Two runs after it (load average 13-18): lines 1.21 and 1.44 (704 / 581 ms, 675 / 469),
+// documents 1.20 and 0.84, by items 1.40 and 1.14, turnover 1.02 and 1.18, deliveries 1.20 and 1.39 (506 / 420 ms,
+// 463 / 333), idle 1.41 and 1.32. The walk after these fixes: "Analiza dostaw" 8.4 s for its 546 pages (stopped at
+// 120 s before), "Stany magazynowe" 2.8 s for 356 pages (11.0 s before, the stock of deliveries now hashed), the
+// idle deliveries 1.9 s for 124 pages (3.2 s); the slowest left are the statements of hundreds of pages.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]
