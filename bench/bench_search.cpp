@@ -61,8 +61,9 @@
 // values written in, 26 rounds each, medians): planning 2.06 against 1.21 ms, execution 3.79 against 3.15 ms, so
 // about 0.85 ms is planning the two summed forms and 0.65 ms keeping the items found and meeting them with forms that
 // never run. The two forms as the two branches of a UNION ALL, each meeting only its own sums, were no faster (11.3
-// against 7.2 ms, medians of 36). Not mended: what is left is mostly planning, which a statement prepared once per
-// showing would spare.
+// against 7.2 ms, medians of 36), nor the summed forms kept as steps of their own (planning 1.31 against 1.29 ms, the
+// hand-written query 0.80, execution 2.66 against 2.60 and 2.19, a quieter hour). Not mended: what is left is mostly
+// planning, which a statement prepared once per showing would spare.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
