@@ -76,9 +76,8 @@
 // 120 s before), "Stany magazynowe" 2.8 s for 356 pages (11.0 s before, the stock of deliveries now hashed), the
 // idle deliveries 1.9 s for 124 pages (3.2 s); the slowest left are the statements of hundreds of pages.
 // The documents by items (rp_ZestDokumInd) planned for each call too, two runs (load average 9-12): by items 0.66 and
-// 0.53 (245 / 374 ms, 205 / 384: the plan made with the values sums the allocations per line by hashing, which the
-// hand-written query's own plan does not), lines 1.34 and 1.28, documents 1.26 and 1.03, turnover 1.06 and 1.55,
-// deliveries 1.35 and 1.33, idle 1.38 and 1.37.
+// 0.53 (245 / 374 ms, 205 / 384), lines 1.34 and 1.28, documents 1.26 and 1.03, turnover 1.06 and 1.55, deliveries
+// 1.35 and 1.33, idle 1.38 and 1.37.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]
