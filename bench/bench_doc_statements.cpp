@@ -13,6 +13,12 @@
 // 3. "Zestawienie dokumentów wg indeksów" (rp_ZestDokumInd): per code and item, the quantity, both values and the
 //    count of lines.
 // 4. The turnover of items with clients (rp_AnObrInd): every line with its values as a receipt and as an issue.
+// 5. "Analiza dostaw" (rp_AnalizaDostaw) in detail: every delivery of the year with its supplier, what it received
+//    and each invoice line that took goods from it, valued as the invoice states it. By hand: the deliveries'
+//    allocation rows kept once, the sales among them met with their lines, documents and invoices by hashing, a
+//    line's value written inline (these invoices are net, in złoty).
+// 6. "Wykaz indeksów nie wykazujących ruchu" (rp_BrakRuchu) at the year's end, one to six months idle: by hand one
+//    pass over the allocation rows up to the day sums each delivery's stock and finds its last movement.
 //
 // With the argument "walk" after the count, every statement of the report menu then runs as the menu runs it over
 // the year (the parameter window's start values, warehouse 1), each timed from the request to its laid-out pages,
@@ -48,6 +54,30 @@
 // shape (allocations of a line matched by the line's case-insensitive key, which no index serves, or summed over lines
 // expected to be one) was mended in Fn_Zest_LinieDrewna, rp_RozliczenieProdukcjiR, rp_Zlecenia_Kody, rp_DokRozMarza,
 // rp_ZestDokumInd and rp_AnObrInd.
+// Mended after that walk (16 Dec 2026, load average 16-31 on 8 cores, other engineers' builds running): the delivery
+// analysis, the turnover, the idle deliveries and the stock of deliveries they read (Fn_Zest_StanDostaw) are planned
+// for each call with its values (PL/pgSQL, plan_cache_mode force_custom_plan), so their joins hash a year's rows
+// instead of probing an index per row as the plan made for every value did. The delivery analysis values only the
+// invoices of the days its deliveries' sales fall on, not every invoice the warehouse ever issued; the idle
+// deliveries find every delivery's last movement in one grouped pass (it was looked up twice per delivery, by
+// case-insensitive keys). Three runs at 4,000 documents a year: turnover 1.00, 1.18, 1.10 (283 / 282 ms, 536 / 456,
+// 1,021 / 929); deliveries 1.12, 1.66 and 1.84 (430 / 385 ms, 1,201 / 723, 2,348 / 1,277; the last with a second
+// query for the invoices' days, now folded into the statement); idle 1.51, 0.98, 1.28 (231 / 153 ms, 488 / 500,
+// 736 / 573). The lines, documents and items of the same runs 1.23-1.86, 1.45-1.96 and 1.12-1.67.
+// How it fails with these fixes removed (the routines as they were, put into the cluster's template): at 1,000
+// documents a year deliveries 7,768 / 165 ms (47.1) and idle 645 / 56 ms (11.5): exit 1; at 4,000 with the old
+// turnover, idle and stock of deliveries, idle 2,427 / 260 ms (9.33) and turnover 639 / 326 ms (1.96, against 1.00-1.18
+// mended in the same hour): exit 1. The walk over the year stopped the old delivery analysis at 120 s.
+// At 1,000 documents a year the fixed costs weigh more: lines 2.36 and documents 2.90 in one run (213 / 90 ms).
+// The lines missed once more in those runs (2.14, 819 / 383 ms): the document statement (rp_ZestDokum) is now planned
+// for each call as well. Two runs after it (load average 13-18): lines 1.21 and 1.44 (704 / 581 ms, 675 / 469),
+// documents 1.20 and 0.84, by items 1.40 and 1.14, turnover 1.02 and 1.18, deliveries 1.20 and 1.39 (506 / 420 ms,
+// 463 / 333), idle 1.41 and 1.32. The walk after these fixes: "Analiza dostaw" 8.4 s for its 546 pages (stopped at
+// 120 s before), "Stany magazynowe" 2.8 s for 356 pages (11.0 s before, the stock of deliveries now hashed), the
+// idle deliveries 1.9 s for 124 pages (3.2 s); the slowest left are the statements of hundreds of pages.
+// The documents by items (rp_ZestDokumInd) planned for each call too, two runs (load average 9-12): by items 0.66 and
+// 0.53 (245 / 374 ms, 205 / 384), lines 1.34 and 1.28, documents 1.26 and 1.03, turnover 1.06 and 1.55, deliveries
+// 1.35 and 1.33, idle 1.38 and 1.37.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]
@@ -150,6 +180,10 @@ const char* const kItems = "SELECT * FROM rp_ZestDokumInd('2026-01-01', '2026-12
 const char* const kTurnover = "SELECT * FROM rp_AnObrInd('2026-01-01', '2026-12-31', 1, NULL, NULL, '', NULL, NULL, "
                               "NULL, NULL, NULL, 1, 0)";
 
+const char* const kDeliveries = "SELECT * FROM rp_AnalizaDostaw(1, 1, NULL, NULL, '2026-01-01', '2026-12-31', NULL, "
+                                "'', '')";
+const char* const kIdle = "SELECT * FROM rp_BrakRuchu('2026-12-31', 1, 1, 6, NULL, NULL, '{}')";
+
 // By hand, for these documents (one warehouse, in złoty, the login an administrator): the lines of the year with
 // their documents, codes, items and clients, each line's allocations summed once over the year's allocation rows
 // and hashed to the lines by the line's key as the engine wrote it.
@@ -230,6 +264,84 @@ QString bareTurnover() {
         .arg(QString::fromUtf8(kBareLinesFrom));
 }
 
+// By hand, the deliveries of the year with their suppliers, what they received and each invoice line that took
+// goods from them: the deliveries' allocation rows kept once, the sales among them met with their lines, documents
+// and invoices by hashing. These invoices are priced net in złoty, one rate to a document, so a line's share of its
+// document's totals is its own value, written inline.
+QString bareDeliveries() {
+    return QStringLiteral(R"(
+    WITH b AS (
+        SELECT b.ID, b.UID_MainTab, b.WK, b.Indeks, b.Data_wystawienia, b.CenaZakupu, b.BO + b.PR AS stan,
+               h.IDOdbiorcy AS dostawca
+          FROM tblKartStanB b
+          JOIN tblDokTransSzcz s ON s.UID = b.UID_MainTab
+          JOIN tblDokTrans h ON h.UID = s.UID_MainTab
+         WHERE b.Nr_Mag = 1 AND b.Data_wystawienia >= '2026-01-01' AND b.Data_wystawienia < '2027-01-01'),
+    m AS MATERIALIZED (
+        SELECT a.UID_Dostawy, a.UID_Linii, a.Ilosc, a.CenaZakupu, a.Rozchod
+          FROM tblDokTransSzczDostawy a JOIN b ON b.UID_MainTab = a.UID_Dostawy),
+    sp AS MATERIALIZED (
+        SELECT m.UID_Dostawy, coalesce(x.Prefix, '') || x.NrDokumentu || coalesce(x.Suffix, '') AS nrf, x.Typ,
+               x.DataWystawienia, x.DataSprzedazy, x.IDOdbiorcy, -m.Ilosc AS il,
+               CASE WHEN l.IloscBrutto = 0 THEN 0
+                    ELSE round(round(l.IloscBrutto * round(l.Cena * (100 - coalesce(l.UpustProcent, 0)) / 100, 2), 2)
+                               * (-m.Ilosc) / l.IloscBrutto, 2) END AS wart,
+               round(-m.Ilosc * m.CenaZakupu, 2) AS koszt
+          FROM m
+          JOIN tblDokTransSzcz l ON l.UID = m.UID_Linii
+          JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+          JOIN tblDokSprzedazy x ON x.UID = h.UID_DokSprzedazy
+         WHERE m.Rozchod),
+    su AS (SELECT sp.UID_Dostawy, sum(sp.il) AS il, sum(sp.wart) AS wart, sum(sp.koszt) AS koszt FROM sp GROUP BY 1),
+    de AS (SELECT m.UID_Dostawy, sum(m.Ilosc) AS il FROM m WHERE NOT m.Rozchod GROUP BY 1)
+    SELECT b.dostawca, coalesce(k.Nazwa_Firmy, ''), coalesce(k.Kod_Pocztowy, '') || ' ' || coalesce(k.Miasto, ''),
+           coalesce(k.Ulica, ''), coalesce(k.NIP, ''), b.WK, b.Indeks, ko.Nazwa, ko.JM, b.Data_wystawienia,
+           b.UID_MainTab, b.CenaZakupu, coalesce(de.il, 0), round(coalesce(de.il, 0) * b.CenaZakupu, 2),
+           coalesce(su.il, 0), coalesce(su.wart, 0),
+           CASE WHEN coalesce(su.il, 0) = 0 THEN 0 ELSE round(su.wart / su.il, 2) END,
+           coalesce(su.wart - su.koszt, 0),
+           CASE WHEN coalesce(su.koszt, 0) = 0 THEN 0 ELSE Fn_ZaokrParzyste((su.wart - su.koszt) * 100 / su.koszt, 2)
+           END, b.stan, sp.nrf, sp.Typ, sp.DataWystawienia, sp.DataSprzedazy, sp.IDOdbiorcy, sp.il, sp.wart,
+           CASE WHEN coalesce(sp.il, 0) = 0 THEN NULL ELSE round(sp.wart / sp.il, 2) END, sp.wart - sp.koszt,
+           CASE WHEN coalesce(sp.koszt, 0) = 0 THEN NULL
+                ELSE Fn_ZaokrParzyste((sp.wart - sp.koszt) * 100 / sp.koszt, 2) END
+      FROM b
+      JOIN tblKartOp ko ON ko.WK = b.WK AND ko.Indeks = b.Indeks
+      LEFT JOIN tblKlienci k ON k.IDOdbiorcy = b.dostawca
+      LEFT JOIN de ON de.UID_Dostawy = b.UID_MainTab
+      LEFT JOIN su ON su.UID_Dostawy = b.UID_MainTab
+      LEFT JOIN sp ON sp.UID_Dostawy = b.UID_MainTab
+     ORDER BY b.dostawca NULLS FIRST, b.WK, b.Indeks::text COLLATE "C", b.Data_wystawienia, b.ID,
+              sp.DataWystawienia, sp.nrf COLLATE "C")");
+}
+
+// By hand, the deliveries in stock at the year's end that last moved one to six months before it: one pass over
+// the allocation rows up to the day sums each delivery's stock and finds its last movement of a document's line,
+// then the items and deliveries are met and the share of the warehouse's value is taken over all of them.
+QString bareIdle() {
+    return QStringLiteral(R"(
+    WITH a AS (
+        SELECT x.UID_Dostawy::text COLLATE "C" AS u, x.WK, x.IndeksC, sum(x.Ilosc) AS il,
+               sum(x.Ilosc * x.CenaZakupu) AS w, max(x.Data) FILTER (WHERE h.UID IS NOT NULL) AS ostatni
+          FROM tblDokTransSzczDostawy x
+          LEFT JOIN tblDokTransSzcz l ON (l.UID::text COLLATE "C") = x.LiniaC
+          LEFT JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+         WHERE x.Nr_Mag = 1 AND x.Data <= '2026-12-31'
+         GROUP BY 1, 2, 3 HAVING sum(x.Ilosc) <> 0 OR sum(x.Ilosc * x.CenaZakupu) <> 0),
+    v AS (
+        SELECT k.WK, k.Indeks, k.Nazwa, k.JM, d.Data_wystawienia::date AS dd, d.UID_MainTab,
+               CASE WHEN a.il <> 0 THEN round(a.w / a.il, 4) ELSE d.CenaZakupu END AS c, a.il, a.w,
+               coalesce(a.ostatni, d.Data_wystawienia::date) AS ostatni, sum(a.w) OVER () AS t
+          FROM a
+          JOIN tblKartOp k ON k.WK = a.WK AND k.Indeks::text COLLATE "C" = a.IndeksC
+          JOIN tblKartStanB d ON (d.UID_MainTab::text COLLATE "C") = a.u)
+    SELECT v.WK, v.Indeks, v.Nazwa, v.JM, v.dd, v.c, v.il, v.w,
+           CASE WHEN v.t <> 0 THEN Fn_ZaokrParzyste(100 * v.w / v.t, 2) ELSE 0 END
+      FROM v
+     WHERE v.ostatni <= '2026-11-30' AND v.ostatni > '2026-05-31'
+     ORDER BY v.WK, v.Indeks, v.dd, v.UID_MainTab)");
+}
+
 // Every statement of the report menu over the second year as the menu runs it, with the parameter window's start
 // values for the rest (warehouse 1), each timed from the request to its laid-out pages, the slowest listed first. A
 // statement the server stops at `limit` seconds is listed as stopped.
@@ -301,6 +413,9 @@ int main(int argc, char* argv[]) {
             rc |= bench::CompareRows(db, "documents by items", QString::fromLatin1(kItems), bareItems(), kRuns);
             rc |=
                 bench::CompareRows(db, "turnover with clients", QString::fromLatin1(kTurnover), bareTurnover(), kRuns);
+            rc |= bench::CompareRows(db, "deliveries and their sales", QString::fromLatin1(kDeliveries),
+                                     bareDeliveries(), kRuns);
+            rc |= bench::CompareRows(db, "idle deliveries", QString::fromLatin1(kIdle), bareIdle(), kRuns);
             if (walking)
                 walk(db, 120);
             return rc;

@@ -56,6 +56,14 @@
 // run the same hour 11.37 / 6.67 ms (1.71) selective, 1.16 medium, 1.14 broad; a third, the machine loaded still more
 // (the items built in 187 s), selective 34.4 / 25.4 ms (1.36), medium 1.20, broad 4,049 / 3,519 ms (1.15). Planning the
 // larger statement costs the selective search about 0.5 ms more than the form per item alone (psql, same data).
+// Two runs on 16 Dec 2026 (load average 20-30): selective 20.42 / 18.81 ms (1.09) and 12.31 / 10.91 ms (1.13), medium
+// 1.02 and 0.96, broad 1.00 and 1.17. Where the selective search's remaining time goes (psql on the same items, the
+// values written in, 26 rounds each, medians): planning 2.06 against 1.21 ms, execution 3.79 against 3.15 ms, so
+// about 0.85 ms is planning the two summed forms and 0.65 ms keeping the items found and meeting them with forms that
+// never run. The two forms as the two branches of a UNION ALL, each meeting only its own sums, were no faster (11.3
+// against 7.2 ms, medians of 36), nor the summed forms kept as steps of their own (planning 1.31 against 1.29 ms, the
+// hand-written query 0.80, execution 2.66 against 2.60 and 2.19, a quieter hour). Not mended: what is left is mostly
+// planning, which a statement prepared once per showing would spare.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"

@@ -10,9 +10,15 @@ CREATE OR REPLACE FUNCTION Fn_Zest_StanDostaw(p_Data date, p_NrMag integer, p_WK
 RETURNS TABLE (Nr_Mag smallint, WK smallint, Indeks citext, UID_Dostawy citext, Ilosc numeric, Wartosc numeric,
                Nazwa varchar, Jm varchar, Precyzja integer, Asortyment integer, NazwaAS varchar, CenaZak numeric,
                NrPartii varchar, IDKrajuPochTowaru varchar, DataDostawy date, TerminWaznosci date, IloscKg numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- Planned for each call with its own values: a plan made once for every filter takes the deliveries for a row or
+-- two and meets each of them with the item's unit and assortment branch by scanning those again.
+SET plan_cache_mode = force_custom_plan
 AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
     SELECT a.Nr_Mag, a.WK, k.Indeks, d.UID_MainTab, a.il, a.w, k.Nazwa, k.JM, coalesce(j.Precyzja, 3)::integer,
            k.Asortyment, (coalesce(s.AsortNamePath, k.AsortNamePath) || coalesce(s.Nazwa, k.AsortymentNazwa))::varchar,
            CASE WHEN a.il <> 0 THEN round(a.w / a.il, 4) ELSE d.CenaZakupu END,
@@ -35,4 +41,5 @@ AS $$
      WHERE (p_As IS NULL OR k.Asortyment = p_As)
        AND (p_Grupy IS NULL OR p_Grupy = 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0)
        AND (p_Maska IS NULL OR p_Maska = '' OR k.Indeks LIKE p_Maska::citext);
+END;
 $$;

@@ -9,10 +9,16 @@ CREATE OR REPLACE FUNCTION rp_AnObrInd(p_DataOd timestamp, p_DataDo timestamp, p
 RETURNS TABLE (Odbiorca integer, NazwaO varchar, WK smallint, Indeks citext, Nazwa varchar, Jm varchar,
                Ilosc numeric, Cena numeric, Wartosc numeric, KodDok smallint, NrDok varchar, WartoscPrz numeric,
                WartoscSprz numeric, WartoscRoz numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- Planned for each call with its own values: a plan made once for every filter expects the year's documents to be
+-- a row or two and probes an index for every line at every join.
+SET plan_cache_mode = force_custom_plan
 AS $$
-    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+#variable_conflict use_column
+BEGIN
+    PERFORM Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+    RETURN QUERY
     WITH l AS (
         SELECT CASE WHEN p_Uklad = 2 THEN coalesce(kl.IDPlatnika, h.IDOdbiorcy) ELSE h.IDOdbiorcy END AS odb,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm, k.Rodzaj,
@@ -51,4 +57,5 @@ AS $$
       FROM v LEFT JOIN tblKlienci o ON o.IDOdbiorcy = v.odb
      ORDER BY CASE WHEN p_Uklad = 3 THEN NULL ELSE CASE WHEN p_Uklad IN (1, 2) THEN v.odb END END,
               v.WK, v.Indeks, v.odb, v.dw, v.nrn, v.luid;
+END;
 $$;

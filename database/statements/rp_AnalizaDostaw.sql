@@ -14,10 +14,16 @@ RETURNS TABLE (IDDostawcy integer, Nazwa_Firmy varchar, KodMiasto varchar, Ulica
                NrFaktury varchar, Typ varchar, DataWystawienia timestamp, DataSprzedazy timestamp,
                IDOdbiorcy integer, ILoscSprz numeric, WartoscSprz numeric, CenaSprz numeric, MarzaSprz numeric,
                MarzaPSprz numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- Planned for each call with its own values: a plan made once for every filter takes the deliveries for a row or
+-- two and meets every sale with every allocation row again by nested loops, the square of a year's movements.
+SET plan_cache_mode = force_custom_plan
 AS $$
-    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+#variable_conflict use_column
+BEGIN
+    PERFORM Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+    RETURN QUERY
     WITH b AS (
         SELECT b.*, h.IDOdbiorcy AS dostawca
           FROM tblKartStanB b
@@ -37,11 +43,21 @@ AS $$
     dost AS (
         SELECT r.UID_Dostawy, sum(r.Ilosc) AS il FROM ruch r WHERE NOT r.Rozchod GROUP BY r.UID_Dostawy
     ),
+    -- The days of the invoices that took goods from the deliveries: the sales lines are valued over those days
+    -- only, and not over every invoice the warehouse ever issued. A document's lines are valued together, so the
+    -- days' documents come whole and each line's value is what it is over any longer period.
+    okres AS (
+        SELECT min(x.DataWystawienia) AS od, max(x.DataWystawienia) AS az
+          FROM ruch r
+          JOIN tblDokTransSzcz s ON s.UID = r.UID_Linii
+          JOIN tblDokTrans h ON h.UID = s.UID_MainTab
+          JOIN tblDokSprzedazy x ON x.UID = h.UID_DokSprzedazy
+         WHERE r.Rozchod
+    ),
     -- The invoice lines that took goods from the deliveries, valued as their invoices state them.
     linie AS (
-        SELECT p.* FROM Fn_Zest_PozycjeSprzedazy(0, '1900-01-01', '3000-01-01', 0, p_NrMag, NULL, NULL, NULL, NULL,
-                                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                                 NULL, NULL) p
+        SELECT p.* FROM okres CROSS JOIN LATERAL Fn_Zest_PozycjeSprzedazy(0, okres.od, okres.az, 0, p_NrMag, NULL,
+                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL) p
          WHERE p.LiniaUID IN (SELECT r.UID_Linii FROM ruch r WHERE r.Rozchod)
     ),
     sp AS (
@@ -76,4 +92,5 @@ AS $$
       LEFT JOIN sp ON sp.UID_Dostawy = b.UID_MainTab AND coalesce(p_Co, 1) <> 0
      ORDER BY b.dostawca NULLS FIRST, b.WK, b.Indeks::text COLLATE "C", b.Data_wystawienia, b.ID,
               sp.DataWystawienia, sp.NrFaktury::text COLLATE "C";
+END;
 $$;

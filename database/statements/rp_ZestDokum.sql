@@ -12,10 +12,16 @@ RETURNS TABLE (KodDok smallint, NazwaK varchar, Nr_dokum varchar, Data_wystawien
                Nazwa varchar, Jm varchar, CenaW numeric, Ilosc numeric, WartoscDok1 numeric, WartoscZak numeric,
                Rodzaj smallint, KontoDzial varchar, NrPartii1 varchar, VAT varchar, NrZlecenia1 varchar,
                Zatwierdzone integer)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- Planned for each call with its own values: a plan made once for every filter expects the period's documents to
+-- be a row or two and probes an index for every line at every join.
+SET plan_cache_mode = force_custom_plan
 AS $$
-    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+#variable_conflict use_column
+BEGIN
+    PERFORM Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+    RETURN QUERY
     WITH l AS (
         SELECT h.UID, h.KodDok, k.Nazwa::varchar AS NazwaK, k.Rodzaj,
                (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar AS nr,
@@ -77,4 +83,5 @@ AS $$
            r.jm, r.cena, r.il, r.wr, r.wz, r.Rodzaj, r.konto, r.partia, r.vat, r.zl, r.zatw
       FROM r
      ORDER BY r.KodDok, CASE WHEN p_Uklad = 3 THEN r.symb END, r.dw, r.nrn, r.symb, r.ord;
+END;
 $$;

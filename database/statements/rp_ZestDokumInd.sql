@@ -8,10 +8,16 @@ CREATE OR REPLACE FUNCTION rp_ZestDokumInd(p_DataOd timestamp, p_DataDo timestam
 RETURNS TABLE (KodDok smallint, NazwaK varchar, WK smallint, Indeks varchar, Nazwa varchar, Jm varchar,
                Ilosc numeric, WartoscDok numeric, WartoscZak numeric, IloscPoz bigint, IloscNetto numeric,
                Rodzaj smallint)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- Planned for each call with its own values: a plan made once for every filter expects the period's documents to
+-- be a row or two and probes an index for every line at every join.
+SET plan_cache_mode = force_custom_plan
 AS $$
-    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+#variable_conflict use_column
+BEGIN
+    PERFORM Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
+    RETURN QUERY
     WITH l AS (
         SELECT h.KodDok, k.Nazwa::varchar AS nazwak, k.Rodzaj,
                CASE WHEN p_Co = 1 THEN NULL ELSE s.WK END AS wk,
@@ -46,4 +52,5 @@ AS $$
                 WHERE a.LiniaC = l.luid::text) z ON true
      GROUP BY l.KodDok, l.nazwak, l.Rodzaj, l.wk, l.ind
      ORDER BY l.KodDok, l.wk, l.ind;
+END;
 $$;

@@ -88,6 +88,16 @@ TEST_F(StatementFiguresTest, ACorrectionsReturnIsNoDelivery) {
               QStringLiteral("FV/1/2024:2/66.66 FV/2/2024:3/99.99 FV/3/2024:-2/-66.66 FV/3/2024:1/33.33"));
 }
 
+// The period bounds the deliveries, not their sales: a delivery of the first of March alone still shows every
+// invoice that took from it later in the month.
+TEST_F(StatementFiguresTest, ADeliverysSalesAreListedBeyondTheDeliveriesPeriod) {
+    const QString sales = QStringLiteral("SELECT string_agg(NrFaktury || ':' || trim_scale(ILoscSprz), ' ' ORDER BY "
+                                         "NrFaktury, ILoscSprz) FROM rp_AnalizaDostaw(1, 1, NULL, 8, ?, ?, NULL, "
+                                         "NULL, NULL)");
+    EXPECT_EQ(scalar(sales, {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01")}),
+              QStringLiteral("FV/1/2024:2 FV/2/2024:3 FV/3/2024:-2 FV/3/2024:1"));
+}
+
 // The item window's monthly movement follows the documents' direction too. Item A: 100 000 received in January;
 // in March 50 received, 2 and 3 sold, and the correction brings 2 back and sells 1, a sale of -1: March receives 50
 // and sells 2 + 3 - 1 = 4, leaving 100 046.

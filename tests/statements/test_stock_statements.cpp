@@ -480,6 +480,15 @@ TEST_F(StockStatementTest, SlowMovingStockAgeingAndBatchTurnover) {
                    {QStringLiteral("PominKodyDok"), QString()}});
     EXPECT_TRUE(t.contains(QStringLiteral("(zakres miesiący zalegania: 3)"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Towar A szt 10-02-2026 7,33 6,000 43,98"))) << t.toStdString();
+    // With the codes of the issues and the transfer left out, A's delivery has not moved since it came on 10
+    // February.
+    t = statement(QStringLiteral("Wykaz indeksów nie wykazujących ruchu"), QStringLiteral("TR_BrakRuchu"),
+                  {{QStringLiteral("StanWart_Data"), QStringLiteral("30-06-2026")},
+                   {QStringLiteral("NrMag"), QStringLiteral("1")},
+                   {QStringLiteral("OkresZalOd"), QStringLiteral("4")},
+                   {QStringLiteral("OkresZalDo"), QStringLiteral("6")},
+                   {QStringLiteral("PominKodyDok"), QStringLiteral("201,213")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A szt 10-02-2026 7,33 6,000 43,98"))) << t.toStdString();
     // Typed codes are numbers or nothing runs.
     t = statement(QStringLiteral("Wykaz indeksów nie wykazujących ruchu"), QStringLiteral("TR_BrakRuchu"),
                   {{QStringLiteral("StanWart_Data"), QStringLiteral("30-06-2026")},
