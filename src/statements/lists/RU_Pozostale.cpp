@@ -417,8 +417,8 @@ private:
         TColumns k;
         k.col(QStringLiteral("ID"), 30, Qt::AlignRight, 12)
             .col(QStringLiteral("Nazwisko i adres"), 190, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Numer pomocniczy"), 110, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Stan poprzedni"), 72, Qt::AlignRight, 12)
+            .col(QStringLiteral("Numer pomocniczy"), 120, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Stan poprzedni"), 94, Qt::AlignRight, 12)
             .col(QStringLiteral("Data stanu"), 56, Qt::AlignLeft, 12)
             .col(QStringLiteral("Stan bieżący"), 60, Qt::AlignLeft, 8);
         TReportBand& h = m_l.PageHeader();
@@ -489,9 +489,9 @@ public:
                       QStringLiteral("Nazwa cyklu")},
                      {QStringLiteral("Nazwa"), 170, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
-                     {QStringLiteral("Ilość"), 60, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
+                     {QStringLiteral("Ilość"), 94, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
                       QStringLiteral("Ważne od dnia")},
-                     {QStringLiteral("Cena"), 60, Qt::AlignRight, NumberOf("Cena", 2), DateOf("DataDo"),
+                     {QStringLiteral("Cena"), 94, Qt::AlignRight, NumberOf("Cena", 2), DateOf("DataDo"),
                       QStringLiteral("Ważne do dnia")},
                      {QStringLiteral("Numer pom."), 70, Qt::AlignLeft, TextOf("NumerPom")}};
         t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("IDODbiorcy")); };

@@ -381,9 +381,9 @@ private:
                 issued,
                 due,
                 how,
-                {{QStringLiteral("Przeterminowane|dni"), 62, Qt::AlignRight}, text("PoTerminie")},
-                {{QStringLiteral("Pozostało|do zapłaty"), 70, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"},
-                {{QStringLiteral("Wpłaty|(Obrót)"), 70, Qt::AlignRight},
+                {{QStringLiteral("Przeterminowane|dni"), 92, Qt::AlignRight}, text("PoTerminie")},
+                {{QStringLiteral("Pozostało|do zapłaty"), 80, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"},
+                {{QStringLiteral("Wpłaty|(Obrót)"), 80, Qt::AlignRight},
                  [](const TReportContext& c) {
                      return MoneyText(c.field(QStringLiteral("Wplata")), QStringLiteral(" "));
                  },
@@ -588,14 +588,14 @@ private:
         const std::vector<THead> heads{{QStringLiteral("Lp"), 20, Qt::AlignRight},
                                        {QStringLiteral("Typ"), 30},
                                        {QStringLiteral("Numer|d o k u m e n t u"), 70},
-                                       {QStringLiteral("Data wyst.|Data wpł."), 60},
-                                       {QStringLiteral("Termin zapłaty|data"), 60},
+                                       {QStringLiteral("Data wyst.|Data wpł."), 66},
+                                       {QStringLiteral("Termin zapłaty|data"), 80},
                                        {QStringLiteral("|dni"), 22, Qt::AlignRight},
                                        {QStringLiteral("Sposób|zapłaty"), 46},
                                        {QStringLiteral("Po|terminie"), 36, Qt::AlignRight},
-                                       {QStringLiteral("|w walucie"), 62, Qt::AlignRight},
+                                       {QStringLiteral("|w walucie"), 80, Qt::AlignRight},
                                        {QString(), 24},
-                                       {QStringLiteral("|w zł"), 62, Qt::AlignRight}};
+                                       {QStringLiteral("|w zł"), 80, Qt::AlignRight}};
         const TColumns k = columnsOf(heads);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(25).font(Bold, 7);

@@ -288,10 +288,11 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(m_byItem ? QStringLiteral("Indeks/Nazwa") : QStringLiteral("Asortyment"), 110);
+        // The sums of the month take their titles whole.
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem il."})
-            k.col(QString::fromUtf8(t), 38, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 50 : 44, Qt::AlignRight, 1);
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem wart."})
-            k.col(QString::fromUtf8(t), 44, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 64 : 54, Qt::AlignRight, 1);
         k.col(QStringLiteral("średnia"), 40, Qt::AlignRight, 1);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 6);
