@@ -224,9 +224,10 @@ protected:
         return out;
     }
 
-    // What keeps a statement's page from being read: two texts of a line whose letters come closer than half a
-    // millimetre (2 units), a text printed smaller than its layout gives it (only an amount may be, and only where
-    // `amountsShrink`), or a text cut short. Pages are kept in KALVERO_KEEP_PDF as PDF for a look.
+    // What keeps a statement's page from being read: two texts of a line whose letters come closer than a millimetre
+    // (4 units; a thousands blank is about 2, so two amounts nearer than that read as one), a text printed smaller than
+    // its layout gives it (only an amount may be, and only where `amountsShrink`), or a text cut short. Pages are kept
+    // in KALVERO_KEEP_PDF as PDF for a look.
     QStringList unreadable(const QString& suffix, bool amountsShrink, int* statements) {
         QStringList faults;
         for (const TReportItem& row : ReportRegistry()) {
@@ -262,11 +263,11 @@ protected:
                                                   .arg(plain.textInk(laidOut[i], pg).width() + 2);
                     if (text.endsWith(QChar(0x2026)))
                         faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
-                    const QRectF a = run->textInk(it, pg).adjusted(-1, 0.25, 1, -0.25);
+                    const QRectF a = run->textInk(it, pg).adjusted(-2, 0.25, 2, -0.25);
                     if (a.isEmpty())
                         continue;
                     for (qsizetype j = i + 1; j < items.size(); ++j)
-                        if (a.intersects(run->textInk(items[j], pg).adjusted(-1, 0.25, 1, -0.25)))
+                        if (a.intersects(run->textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
                             faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
                                                       .arg(pg + 1)
                                                       .arg(text, run->itemText(items[j], pg));

@@ -241,8 +241,10 @@ private:
 
         const std::vector<TDocColumn> cols = m_spec.columns(*this);
         TColumns k;
-        for (const TDocColumn& c : cols)
-            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 4);
+        // An amount followed by a text keeps a wider gap, so that its last digit never reads into the text.
+        for (size_t i = 0; i < cols.size(); ++i)
+            k.col(cols[i].top, cols[i].width, cols[i].right ? Qt::AlignRight : Qt::AlignLeft,
+                  cols[i].right && i + 1 < cols.size() && !cols[i + 1].right ? 10 : 4);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         for (int i = 0; i < k.count(); ++i) {
@@ -433,7 +435,7 @@ QString transferMark(const TReportContext& c) {
 std::vector<TDocColumn> itemColumns(const TDocList& s) {
     return {{QStringLiteral("WK"), {}, 24, text("WK")},
             {QStringLiteral("Indeks"), {}, 88, text("Indeks")},
-            {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
+            {QStringLiteral("Nazwa"), {}, 118, text("Nazwa")},
             {QStringLiteral("Jm"), {}, 24, text("Jm")},
             {QStringLiteral("Cena"), s.priceCaption(), 60, amount("CenaW"), true},
             {QStringLiteral("Ilość"), {}, 62, amount("Ilosc", 3), true, {}, 0},
@@ -467,10 +469,10 @@ const QList<TDocListSpec>& lists() {
              std::vector<TDocColumn> c{
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
+                 {QStringLiteral("Data"), {}, 66, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
-             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 44, text("IDOdbiorcy")});
+             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 50, text("IDOdbiorcy")});
              c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 62, text("Faktura")});
              c.push_back({QStringLiteral("VAT"), {}, 26, [](const TReportContext& x) {
                               return RateText(x.field(QStringLiteral("VAT")));
@@ -486,7 +488,7 @@ const QList<TDocListSpec>& lists() {
              std::vector<TDocColumn> c{
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
+                 {QStringLiteral("Data"), {}, 66, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura"), false,
                   QStringLiteral("QRDBFakt")},
                  {QStringLiteral("Kontrahent"),

@@ -179,7 +179,7 @@ public:
         t.columns = {{QStringLiteral("Lp"), 18, Qt::AlignRight, {}},
                      {QStringLiteral("Zlecenie"), 56, Qt::AlignLeft, TextOf("NrZlecenia")},
                      {QStringLiteral("Nazwa"), 70, Qt::AlignLeft, TextOf("Nazwa")},
-                     {QStringLiteral("WK"), 18, Qt::AlignLeft, TextOf("WK")},
+                     {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
                      {QStringLiteral("Indeks"), 56, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("Jm")}};
         static const std::array<const char*, 9> iCols{"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8", "I9"};

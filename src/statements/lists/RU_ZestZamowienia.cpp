@@ -122,7 +122,7 @@ public:
         t.headerLines = {wkLine};
         t.numbered = true;
         t.columns = {{QStringLiteral("Lp"), 24, Qt::AlignRight, {}},
-                     {QStringLiteral("Mag"), 24, Qt::AlignRight, TextOf("NrMag")},
+                     {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                      {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
                      {QStringLiteral("Indeks"), 80, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Nazwa"), byOrder ? 230.0 : 170.0, Qt::AlignLeft, TextOf("Nazwa")},
@@ -358,7 +358,7 @@ private:
             totalV.sum = sumOf("WartNetto", "WartNettoO");
             t.columns = {
                 {QStringLiteral("Lp"), 20, Qt::AlignRight, {}},
-                {QStringLiteral("WK"), 18, Qt::AlignLeft, TextOf("WK")},
+                {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
                 {QStringLiteral("Indeks"), 120, Qt::AlignLeft, item, TextOf("NazwaInd"), QStringLiteral("Nazwa")},
                 {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("JM")},
                 summed({QStringLiteral("S p r z e d a ż"),
@@ -423,7 +423,7 @@ private:
             t.headerLines = {m_wkLine};
             t.columns = {
                 {QStringLiteral("Lp"), 22, Qt::AlignRight, {}},
-                {QStringLiteral("Mag"), 24, Qt::AlignRight, TextOf("NrMag")},
+                {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                 {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
                 {QStringLiteral("Indeks"), 90, Qt::AlignLeft, item},
                 {QStringLiteral("Nazwa"), 200, Qt::AlignLeft, TextOf("NazwaInd")},
@@ -446,7 +446,7 @@ private:
                               QStringLiteral("Raport o terminie realizacji zamówień z dnia: "), m_in.od, m_in.do_);
             t.landscape = false;
             t.columns = {{QStringLiteral("Lp"), 22, Qt::AlignRight, {}},
-                         {QStringLiteral("Nr zam."), 44, Qt::AlignRight, TextOf("Nr")},
+                         {QStringLiteral("Nr zam."), 52, Qt::AlignRight, TextOf("Nr")},
                          {QStringLiteral("Data zam."), 64, Qt::AlignLeft, DateOf("DataZ")},
                          {QStringLiteral("Klient"), 180, Qt::AlignLeft,
                           [](const TReportContext& c) {

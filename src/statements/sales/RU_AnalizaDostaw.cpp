@@ -125,21 +125,21 @@ private:
         TColumns k;
         // Wide enough for an 18-character item code, the invoice dates under "Jm" and "Data dostawy", and amounts
         // to a hundred million; a long name wraps within its column, a title over two lines.
-        k.col(QStringLiteral("Lp"), 20, Qt::AlignRight)
-            .col(QStringLiteral("WK"), 18)
-            .col(QStringLiteral("Indeks"), 100)
-            .col(QStringLiteral("Nazwa"), 140)
-            .col(QStringLiteral("Jm"), 76)
-            .col(QStringLiteral("Data dostawy"), 76)
-            .col(QStringLiteral("Cena zakupu"), 60, Qt::AlignRight)
-            .col(QStringLiteral("Ilość dostawy"), 64, Qt::AlignRight)
-            .col(QStringLiteral("Wartość dostawy"), 64, Qt::AlignRight)
-            .col(QStringLiteral("Ilość sprzedana"), 68, Qt::AlignRight)
-            .col(QStringLiteral("Wartość sprzedaży"), 80, Qt::AlignRight)
-            .col(QStringLiteral("Cena sprzedaży"), 68, Qt::AlignRight)
-            .col(QStringLiteral("Wartość marży"), 64, Qt::AlignRight)
-            .col(QStringLiteral("% marży"), 50, Qt::AlignRight)
-            .col(QStringLiteral("Stan magazynu"), 60, Qt::AlignRight);
+        k.col(QStringLiteral("Lp"), 20, Qt::AlignRight, 4)
+            .col(QStringLiteral("WK"), 18, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Indeks"), 100, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Nazwa"), 116, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Jm"), 76, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data dostawy"), 76, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Cena zakupu"), 60, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość dostawy"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość dostawy"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość sprzedana"), 68, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość sprzedaży"), 80, Qt::AlignRight, 4)
+            .col(QStringLiteral("Cena sprzedaży"), 68, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość marży"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("% marży"), 50, Qt::AlignRight, 4)
+            .col(QStringLiteral("Stan magazynu"), 60, Qt::AlignRight, 4);
         // The invoice columns under the delivery's: number, type, dates and client under the item columns.
         const std::vector<std::pair<int, QString>> invoiceTitles{
             {2, QStringLiteral("Nr faktury")},         {3, QStringLiteral("Typ")},

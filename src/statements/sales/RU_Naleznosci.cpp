@@ -357,8 +357,8 @@ private:
         };
         const TNalColumn lp{{QStringLiteral("Lp"), 22, Qt::AlignRight},
                             [counter](const TReportContext&) { return QString::number(*counter); }};
-        const TNalColumn issued{{QStringLiteral("Data|wystawienia"), 62}, date("DataWystawienia")};
-        const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 62}, date("TerminZaplaty")};
+        const TNalColumn issued{{QStringLiteral("Data|wystawienia"), 70}, date("DataWystawienia")};
+        const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 70}, date("TerminZaplaty")};
         const TNalColumn how{{QStringLiteral("Sposób|zapłaty"), 60}, text("SposobZaplaty")};
         const TNalColumn days{{QStringLiteral("Przeterminowane|dni"), 76, Qt::AlignRight}, text("PoTerminie")};
         const TNalColumn left{
@@ -523,10 +523,11 @@ private:
                                  {QStringLiteral("Data|wystawienia"), 70},
                                  {QStringLiteral("Termin|zapłaty"), 70},
                                  {QStringLiteral("Dni|przeterm."), 40, Qt::AlignRight},
-                                 {QStringLiteral("Należności|ogółem"), 74, Qt::AlignRight},
-                                 {QStringLiteral("w tym:|BIEŻĄCE"), 70, Qt::AlignRight}};
+                                 // The amounts take the rest of the page: nine digits print at their size.
+                                 {QStringLiteral("Należności|ogółem"), 98, Qt::AlignRight},
+                                 {QStringLiteral("w tym:|BIEŻĄCE"), 98, Qt::AlignRight}};
         for (const QString& c : captions)
-            heads.push_back({c, 64, Qt::AlignRight});
+            heads.push_back({c, 98, Qt::AlignRight});
         const TColumns k = columnsOf(heads);
         const std::vector<TValueFn> values{fieldOf("PozDoZaplaty"), fieldOf("Z0"), fieldOf("Z1"), fieldOf("Z2"),
                                            fieldOf("Z3"),           fieldOf("Z4"), fieldOf("Z5")};

@@ -149,11 +149,11 @@ private:
         TColumns k;
         if (clients)
             k.col(QStringLiteral("Kontrahent"), 74)
-                .col(QStringLiteral("Lp"), 22, Qt::AlignRight)
+                .col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6)
                 .col(QStringLiteral("Data wystawienia"), 114)
                 .col(QStringLiteral("Faktura"), 90);
         else
-            k.col(QStringLiteral("Lp"), 22, Qt::AlignRight).col(QStringLiteral("Asortyment"), 200);
+            k.col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6).col(QStringLiteral("Asortyment"), 200);
         const int q = k.count();
         k.col(QStringLiteral("ilość"), 76, Qt::AlignRight)
             .col(QStringLiteral("średnia cena"), 84, Qt::AlignRight)

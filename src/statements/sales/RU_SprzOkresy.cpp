@@ -149,9 +149,9 @@ private:
         TColumns k;
         k.col(twelve() ? QStringLiteral("Rok") : QString(), twelve() ? 36 : 24, Qt::AlignRight);
         for (int i = 1; i <= n; ++i)
-            k.col(twelve() ? QString::number(i) : m_captions.value(i - 1), twelve() ? 56 : 50, Qt::AlignRight, 2);
+            k.col(twelve() ? QString::number(i) : m_captions.value(i - 1), twelve() ? 78 : 68, Qt::AlignRight, 2);
         if (!twelve())
-            k.col(QStringLiteral("RAZEM"), 60, Qt::AlignRight, 2);
+            k.col(QStringLiteral("RAZEM"), 84, Qt::AlignRight, 2);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(40).font(Bold, 7);
         ch.add(Label(QStringLiteral("Kontrahent (NIP)")).at(0, 2, 200, 11));

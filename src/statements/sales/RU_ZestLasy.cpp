@@ -220,7 +220,7 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(QStringLiteral("Numer"), 54)
-            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight)
+            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight, 6)
             .col(QStringLiteral("Data"), 62)
             .col(QStringLiteral("WK"), 24)
             .col(QStringLiteral("Indeks"), 100)
@@ -231,8 +231,8 @@ private:
             .col(QStringLiteral("MP"), 64, Qt::AlignRight)
             .col(QStringLiteral("z dokumentu"), 76, Qt::AlignRight)
             .col(QStringLiteral("ewidencyjnej"), 76, Qt::AlignRight)
-            .col(QStringLiteral("Odb./Dost."), 56, Qt::AlignRight)
-            .col(QStringLiteral("Numer faktury"), 76)
+            .col(QStringLiteral("Odb./Dost."), 60, Qt::AlignRight, 6)
+            .col(QStringLiteral("Numer faktury"), 78)
             .col(QStringLiteral("VAT"), 28)
             .col(QStringLiteral("Mag"), 30, Qt::AlignRight)
             .col(QStringLiteral("Nadl"), 30, Qt::AlignRight)

@@ -40,7 +40,7 @@ private:
             .col(QStringLiteral("Kierunek"), 60)
             .col(QStringLiteral("Kod dok"), 56)
             .col(QStringLiteral("Nr dok"), 50)
-            .col(QStringLiteral("Data wystawienia"), 80)
+            .col(QStringLiteral("Data wystawienia"), 114)
             .col(QStringLiteral("Ilość"), 60, Qt::AlignRight, 8)
             .col(QStringLiteral("Odbiorca"), 180);
         SimpleColumnHead(l, k, w);

@@ -129,12 +129,12 @@ private:
         const std::vector<TTurnoverColumn> cols = columns();
         TColumns k;
         // Room for an 18-character code, a title of thirteen letters and amounts to ten million; a long name wraps.
-        k.col(QStringLiteral("Lp"), 22, Qt::AlignRight)
-            .col(QStringLiteral("WK"), 20)
+        k.col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6)
+            .col(QStringLiteral("WK"), 24)
             .col(QStringLiteral("Indeks"), 100)
-            .col(QStringLiteral("Nazwa(Jm)"), 150);
+            .col(QStringLiteral("Nazwa(Jm)"), 128);
         for (const TTurnoverColumn& c : cols)
-            k.col(c.head1, c.head1.size() > 9 ? 76 : 58, Qt::AlignRight, 2);
+            k.col(c.head1, c.head1.size() > 9 ? 76 : 60, Qt::AlignRight, 2);
         TReportBand& ch = l.ColumnHeader();
         ch.height(40).font(Bold, 6.5);
         ch.add(Label(QStringLiteral("I  l  o  ś  ć   /  W a r t o ś ć")).at(k.left(4), 1, w - k.left(4), 10).center());

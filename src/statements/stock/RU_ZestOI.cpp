@@ -64,7 +64,7 @@ private:
         memoBand(l, w);
         TColumns k;
         k.col(QStringLiteral("Kod"), 50)
-            .col(QStringLiteral("Numer"), 44, Qt::AlignRight)
+            .col(QStringLiteral("Numer"), 44, Qt::AlignRight, 6)
             .col(QStringLiteral("Data"), 56, Qt::AlignLeft, 8)
             .col(QStringLiteral("Kontrahent"), 150)
             .col(QStringLiteral("Jm"), 24)
