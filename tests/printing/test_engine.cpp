@@ -280,3 +280,41 @@ TEST(ReportEngine, ColumnTextsStayInTheirColumnsAndABadBarcodeIsSaidSo) {
     EXPECT_TRUE(text.contains(QStringLiteral("Błędny kod kreskowy: 5901234123450")));
     EXPECT_TRUE(p.shapeLists.isEmpty()) << "no bars for a code that cannot be";
 }
+
+// Fitted, an amount too wide for its column prints smaller on the line of the text it would run into and keeps a
+// millimetre (4 units) from it; texts with room, and a text that runs past its column with nobody beside it, keep
+// their size, and nothing is cut.
+TEST(ReportEngine, CrowdedTextsShrinkOnTheirLineAMillimetreApart) {
+    TReportLayout l;
+    l.margins(0, 0, 0, 0);
+    TColumns k;
+    k.col(QStringLiteral("A"), 60).col(QStringLiteral("B"), 60, Qt::AlignRight);
+    k.col(QStringLiteral("C"), 40, Qt::AlignRight, 60).col(QStringLiteral("D"), 40);
+    l.Summary()
+        .height(14)
+        .font(Regular, 8)
+        .row(k, {Label(QStringLiteral("Razem")), Label(QStringLiteral("999 999 999,99")),
+                 Label(QStringLiteral("12,50")), Label(QStringLiteral("Uwagi do dostawy"))});
+    auto render = [&l](bool fit) {
+        TReportRenderer r;
+        r.fitTexts = fit;
+        return r.Render(l);
+    };
+    const TPreparedReport plain = render(false), fitted = render(true);
+    auto item = [](const TPreparedReport& p, const char* text) {
+        for (const TPageItem& it : p.pages[0].items)
+            if (it.text == QString::fromUtf8(text))
+                return it;
+        ADD_FAILURE() << text;
+        return TPageItem();
+    };
+    auto ink = [&](const TPreparedReport& p, const char* text) { return p.textInk(item(p, text), 0); };
+    auto size = [&](const TPreparedReport& p, const char* text) { return p.fonts[item(p, text).font].pointSize; };
+    ASSERT_GT(ink(plain, "Razem").right() + 4, ink(plain, "999 999 999,99").left()) << "the case is real";
+    EXPECT_LT(size(fitted, "999 999 999,99"), 8);
+    EXPECT_GE(ink(fitted, "999 999 999,99").left() - ink(fitted, "Razem").right(), 4);
+    EXPECT_NEAR(ink(fitted, "999 999 999,99").bottom(), ink(fitted, "Razem").bottom(), 0.01) << "one baseline";
+    for (const char* roomy : {"Razem", "12,50", "Uwagi do dostawy"})
+        EXPECT_EQ(size(fitted, roomy), 8) << roomy;
+    EXPECT_EQ(fitted.pageText(0), plain.pageText(0)) << "nothing is cut";
+}

@@ -203,8 +203,9 @@ protected:
         return p;
     }
 
-    // Runs a statement as the menu runs it with params(); empty when it refuses them.
-    std::optional<TPreparedReport> runStatement(const TReportItem& row) {
+    // Runs a statement as the menu runs it with params(); empty when it refuses them. `asLaidOut` gets the same
+    // pages with every text at the size its layout gives it.
+    std::optional<TPreparedReport> runStatement(const TReportItem& row, TPreparedReport* asLaidOut = nullptr) {
         TMyReport rep;
         rep.Conn = &db();
         rep.Hooks.message = [](int, const QString&, const QString&) {};
@@ -215,8 +216,65 @@ protected:
         if (!rep.QR->IsLoaded())
             return std::nullopt;
         TPreparedReport out = rep.QR->Prepare();
+        if (asLaidOut) {
+            TReportRenderer plain;
+            *asLaidOut = plain.Render(rep.QR->Form->Layouts());
+        }
         rep.UnloadCurrent();
         return out;
+    }
+
+    // What keeps a statement's page from being read: two texts of a line whose letters come closer than a millimetre
+    // (4 units; a thousands blank is about 2, so two amounts nearer than that read as one), a text printed smaller than
+    // its layout gives it (only an amount may be, and only where `amountsShrink`), or a text cut short. Pages are kept
+    // in KALVERO_KEEP_PDF as PDF for a look.
+    QStringList unreadable(const QString& suffix, bool amountsShrink, int* statements) {
+        QStringList faults;
+        for (const TReportItem& row : ReportRegistry()) {
+            if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
+                continue;
+            TPreparedReport plain;
+            const std::optional<TPreparedReport> run = runStatement(row, &plain);
+            if (!run)
+                continue;
+            ++*statements;
+            if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
+                WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + suffix + QStringLiteral(".pdf"));
+            if (plain.pageCount() != run->pageCount()) {
+                faults << row.Nazwa + QStringLiteral(": fitting changed the pages");
+                continue;
+            }
+            for (int pg = 0; pg < run->pageCount(); ++pg) {
+                const QVector<TPageItem>& items = run->pages[pg].items;
+                const QVector<TPageItem>& laidOut = plain.pages[pg].items;
+                for (qsizetype i = 0; i < items.size(); ++i) {
+                    const TPageItem& it = items[i];
+                    if (it.kind != TPageItem::Text)
+                        continue;
+                    const QString text = run->itemText(it, pg);
+                    const bool amount = !it.liczba.isEmpty() || looksLikeAmount(text);
+                    const bool shrunk =
+                        i < laidOut.size() && run->fonts[it.font].pointSize < plain.fonts[laidOut[i].font].pointSize;
+                    if (shrunk && !(amount && amountsShrink))
+                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" printed smaller (%3 wide, needs %4)")
+                                                  .arg(pg + 1)
+                                                  .arg(text)
+                                                  .arg(it.rect.width())
+                                                  .arg(plain.textInk(laidOut[i], pg).width() + 2);
+                    if (text.endsWith(QChar(0x2026)))
+                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
+                    const QRectF a = run->textInk(it, pg).adjusted(-2, 0.25, 2, -0.25);
+                    if (a.isEmpty())
+                        continue;
+                    for (qsizetype j = i + 1; j < items.size(); ++j)
+                        if (a.intersects(run->textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
+                            faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
+                                                      .arg(pg + 1)
+                                                      .arg(text, run->itemText(items[j], pg));
+                }
+            }
+        }
+        return faults;
     }
 };
 
@@ -297,37 +355,22 @@ TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
 }
 
-// Large amounts print apart: on no page of any statement do the letters of two printed texts on a line come closer
-// than half a millimetre (2 units). Pages are kept in KALVERO_KEEP_PDF as PDF for a look.
-// Off while the frame does not fit its texts: fitting them shrank or cut document numbers that the lists print whole.
-TEST_F(LargeAmountsTest, DISABLED_NoTwoPrintedTextsOfAnyStatementMeet) {
-    QStringList faults;
+// Everyday figures print whole at the size their columns give them: no document number, date, name, title or amount
+// of the month is printed smaller or cut, and no two texts of a line meet.
+TEST_F(StatementExportTest, EveryStatementPrintsEverydayTextsWholeAndApart) {
     int statements = 0;
-    for (const TReportItem& row : ReportRegistry()) {
-        if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
-            continue;
-        const std::optional<TPreparedReport> run = runStatement(row);
-        if (!run)
-            continue;
-        ++statements;
-        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
-            WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + QStringLiteral("_duze.pdf"));
-        for (int pg = 0; pg < run->pageCount(); ++pg) {
-            const QVector<TPageItem>& items = run->pages[pg].items;
-            for (qsizetype i = 0; i < items.size(); ++i) {
-                const QRectF a = run->textInk(items[i], pg).adjusted(-1, 0.25, 1, -0.25);
-                if (a.isEmpty())
-                    continue;
-                for (qsizetype j = i + 1; j < items.size(); ++j)
-                    if (a.intersects(run->textInk(items[j], pg).adjusted(-1, 0.25, 1, -0.25)))
-                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
-                                                  .arg(pg + 1)
-                                                  .arg(run->itemText(items[i], pg), run->itemText(items[j], pg));
-            }
-        }
-    }
+    const QStringList faults = unreadable(QString(), false, &statements);
     EXPECT_GT(statements, 80);
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " meetings\n" << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
+}
+
+// Large amounts print apart: amounts of up to nine digits before the comma shrink into their columns where they must,
+// and nothing else is printed smaller or cut.
+TEST_F(LargeAmountsTest, NoTwoPrintedTextsOfAnyStatementMeet) {
+    int statements = 0;
+    const QStringList faults = unreadable(QStringLiteral("_duze"), true, &statements);
+    EXPECT_GT(statements, 80);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -807,7 +807,7 @@ QString measuredText(const TPageItem& it) {
 void TReportRenderer::fitCollidingTexts(qsizetype first) {
     QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
     constexpr double slack = 0.5; // report units a text may pass its edge by unnoticed
-    constexpr double gap = 2;     // what keeps two texts apart, about half a millimetre
+    constexpr double gap = 4;     // what keeps two texts apart, about a millimetre
     struct Text {
         qsizetype item;
         QRectF ink;

@@ -297,10 +297,9 @@ public:
     TPreparedReport Render(TReportLayout& layout);
     TPreparedReport Render(const std::vector<TReportLayout*>& composite);
 
-    // A text of a band that fills or runs past its control's width and comes within half a millimetre of another
-    // text of the band prints in a smaller font, on the same line, until it keeps that gap inside its width; an
-    // amount shrinks as far as it must, any other text to two thirds of its size and is then cut at its edge. Texts
-    // with room to spare are left as laid out.
+    // A text of a band that fills or runs past its control's width and comes within a millimetre of another
+    // text of the band prints in a smaller font, on the same line, until it keeps that gap inside its width (down to
+    // 3 pt); nothing is cut. Texts with room to spare are left as laid out.
     bool fitTexts = false;
 
 private:

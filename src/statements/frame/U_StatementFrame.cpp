@@ -239,10 +239,10 @@ void TStatement::pageFooter(TReportLayout& l, double width) {
     TReportBand& f = l.PageFooter();
     f.height(16).font(Regular, 7);
     f.add(HLine().at(0, 1, width, 0.5).pen(0.5));
-    f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 70, 11));
-    f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(72, 3, 60, 11));
-    f.add(Label(QStringLiteral("o godz. ")).at(136, 3, 40, 11));
-    f.add(Sys(SysData::Time, QStringLiteral("hh:nn")).at(176, 3, 40, 11));
+    f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 76, 11));
+    f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(78, 3, 60, 11));
+    f.add(Label(QStringLiteral("o godz. ")).at(142, 3, 40, 11));
+    f.add(Sys(SysData::Time, QStringLiteral("hh:nn")).at(182, 3, 40, 11));
     f.add(Expr([](const TReportContext& c) { return c.var(QStringLiteral("LVer")); })
               .named(QStringLiteral("LVer"))
               .at(width / 2 - 150, 3, 300, 11)

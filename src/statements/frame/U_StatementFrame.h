@@ -79,6 +79,9 @@ class TStatement : public TGraphicReportForm {
 public:
     explicit TStatement(TMyReport& report);
     bool Failed() const override { return m_failed; }
+    // The columns hold everyday figures, document numbers, dates and titles whole; an amount too large for its
+    // column prints smaller on its line rather than over its neighbour.
+    bool FitsTexts() const override { return true; }
 
 protected:
     // Reads the parameters; a failure shows `failureText` (the frame's literal by default) once, then the

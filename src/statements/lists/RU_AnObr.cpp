@@ -125,13 +125,15 @@ private:
         };
         if (m_spec.byClient) {
             add(QStringLiteral("WK"), 22, Field(QStringLiteral("WK")).named(QStringLiteral("QRDBWK")));
-            add(QStringLiteral("Indeks"), 70, Field(QStringLiteral("Indeks")).named(QStringLiteral("QRDBIndeks")));
-            add(QStringLiteral("Nazwa"), 130, Field(QStringLiteral("Nazwa")).named(QStringLiteral("QRDBNazwa")));
-            add(QStringLiteral("Jm"), 22, Field(QStringLiteral("Jm")).named(QStringLiteral("QRDBJm")));
+            add(QStringLiteral("Indeks"), 122, Field(QStringLiteral("Indeks")).named(QStringLiteral("QRDBIndeks")));
+            add(QStringLiteral("Nazwa"), 130,
+                Field(QStringLiteral("Nazwa")).named(QStringLiteral("QRDBNazwa")).stretch());
+            add(QStringLiteral("Jm"), 26, Field(QStringLiteral("Jm")).named(QStringLiteral("QRDBJm")));
             once << QStringLiteral("QRDBWK") << QStringLiteral("QRDBIndeks") << QStringLiteral("QRDBNazwa")
                  << QStringLiteral("QRDBJm");
         } else {
-            add(QStringLiteral("Odbiorca"), 244, Expr([](const TReportContext& c) {
+            // Wide enough for the item's total caption with an 18-character code, left of the quantity.
+            add(QStringLiteral("Odbiorca"), 330, Expr([](const TReportContext& c) {
                                                      return c.text(QStringLiteral("Odbiorca")) + QStringLiteral(" - ") +
                                                             c.text(QStringLiteral("NazwaO"));
                                                  }).named(QStringLiteral("QRDBOdbiorca")));
@@ -143,9 +145,9 @@ private:
                 return MoneyText(c.field(QLatin1String(name)), {}, decimals);
             });
         };
-        add(QStringLiteral("Ilość"), 60, money("Ilosc", 3), true);
-        add(QStringLiteral("Cena"), 55, money("Cena", 2), true);
-        add(QStringLiteral("Wartość"), 65, money("Wartosc", 2), true);
+        add(QStringLiteral("Ilość"), 70, money("Ilosc", 3), true);
+        add(QStringLiteral("Cena"), 60, money("Cena", 2), true);
+        add(QStringLiteral("Wartość"), 80, money("Wartosc", 2), true);
         add(QStringLiteral("Kod"), 25, Field(QStringLiteral("KodDok")));
         add(QStringLiteral("Numer"), 50, Field(QStringLiteral("NrDok")));
         TReportBand& ch = m_l.ColumnHeader();

@@ -19,8 +19,8 @@ void RouteSheetFooter(TReportLayout& l, double w) {
     TReportBand& f = l.PageFooter();
     f.height(16).font(Regular, 7);
     f.add(HLine().at(0, 1, w, 0.5).pen(0.5));
-    f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 70, 11));
-    f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(72, 3, 60, 11));
+    f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 76, 11));
+    f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(78, 3, 60, 11));
     f.add(Expr([](const TReportContext& c) { return c.var(QStringLiteral("LVer")); })
               .at(w / 2 - 150, 3, 300, 11)
               .center());
@@ -417,10 +417,10 @@ private:
         TColumns k;
         k.col(QStringLiteral("ID"), 30, Qt::AlignRight, 12)
             .col(QStringLiteral("Nazwisko i adres"), 190, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Numer pomocniczy"), 110, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Stan poprzedni"), 72, Qt::AlignRight, 12)
-            .col(QStringLiteral("Data stanu"), 56, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Stan bieżący"), 60, Qt::AlignLeft, 8);
+            .col(QStringLiteral("Numer pomocniczy"), 120, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Stan poprzedni"), 94, Qt::AlignRight, 12)
+            .col(QStringLiteral("Data stanu"), 70, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Stan bieżący"), 80, Qt::AlignLeft, 8);
         TReportBand& h = m_l.PageHeader();
         h.height(84).font(Regular, 9);
         h.add(Label(QStringLiteral("Wykaz pozycji")).at(0, 0, w, 16).center().font(Bold, 12));
@@ -489,9 +489,9 @@ public:
                       QStringLiteral("Nazwa cyklu")},
                      {QStringLiteral("Nazwa"), 170, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
-                     {QStringLiteral("Ilość"), 60, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
+                     {QStringLiteral("Ilość"), 94, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
                       QStringLiteral("Ważne od dnia")},
-                     {QStringLiteral("Cena"), 60, Qt::AlignRight, NumberOf("Cena", 2), DateOf("DataDo"),
+                     {QStringLiteral("Cena"), 94, Qt::AlignRight, NumberOf("Cena", 2), DateOf("DataDo"),
                       QStringLiteral("Ważne do dnia")},
                      {QStringLiteral("Numer pom."), 70, Qt::AlignLeft, TextOf("NumerPom")}};
         t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("IDODbiorcy")); };

@@ -241,8 +241,10 @@ private:
 
         const std::vector<TDocColumn> cols = m_spec.columns(*this);
         TColumns k;
-        for (const TDocColumn& c : cols)
-            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 6);
+        // An amount followed by a text keeps a wider gap, so that its last digit never reads into the text.
+        for (size_t i = 0; i < cols.size(); ++i)
+            k.col(cols[i].top, cols[i].width, cols[i].right ? Qt::AlignRight : Qt::AlignLeft,
+                  cols[i].right && i + 1 < cols.size() && !cols[i + 1].right ? 10 : 4);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         for (int i = 0; i < k.count(); ++i) {
@@ -432,13 +434,13 @@ QString transferMark(const TReportContext& c) {
 // The columns the detailed lists share from the item on.
 std::vector<TDocColumn> itemColumns(const TDocList& s) {
     return {{QStringLiteral("WK"), {}, 24, text("WK")},
-            {QStringLiteral("Indeks"), {}, 80, text("Indeks")},
-            {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
+            {QStringLiteral("Indeks"), {}, 88, text("Indeks")},
+            {QStringLiteral("Nazwa"), {}, 118, text("Nazwa")},
             {QStringLiteral("Jm"), {}, 24, text("Jm")},
             {QStringLiteral("Cena"), s.priceCaption(), 60, amount("CenaW"), true},
             {QStringLiteral("Ilość"), {}, 62, amount("Ilosc", 3), true, {}, 0},
-            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 72, amount("WartoscDok1"), true, {}, 1},
-            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 72, amount("WartoscZak"), true, {}, 2}};
+            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 84, amount("WartoscDok1"), true, {}, 1},
+            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 84, amount("WartoscZak"), true, {}, 2}};
 }
 
 const QList<TDocListSpec>& lists() {
@@ -452,10 +454,10 @@ const QList<TDocListSpec>& lists() {
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 60, text("Faktura")},
                  {QStringLiteral("Kontrahent"), {}, 150, clientAndAddress},
                  {QStringLiteral("Ilość"), {}, 60, amount("Ilosc", 3), true, {}, 0},
-                 {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 70, amount("WartoscDok1"), true, {}, 1},
+                 {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 84, amount("WartoscDok1"), true, {}, 1},
                  {QStringLiteral("Wartość wg ceny"),
                   QStringLiteral("ewidencyjnej"),
-                  70,
+                  84,
                   amount("WartoscZak"),
                   true,
                   {},
@@ -467,16 +469,16 @@ const QList<TDocListSpec>& lists() {
              std::vector<TDocColumn> c{
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
+                 {QStringLiteral("Data"), {}, 66, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
-             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 44, text("IDOdbiorcy")});
+             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 50, text("IDOdbiorcy")});
              c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 62, text("Faktura")});
              c.push_back({QStringLiteral("VAT"), {}, 26, [](const TReportContext& x) {
                               return RateText(x.field(QStringLiteral("VAT")));
                           }});
              c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 66, text("NrZlecenia1")});
-             c.push_back({QStringLiteral("Konto / Dział"), {}, 76, text("KontoDzial")});
+             c.push_back({QStringLiteral("Konto / Dział"), {}, 82, text("KontoDzial")});
              c.push_back({QStringLiteral("FK"), {}, 24, transferMark});
              return c;
          }},
@@ -486,7 +488,7 @@ const QList<TDocListSpec>& lists() {
              std::vector<TDocColumn> c{
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
+                 {QStringLiteral("Data"), {}, 66, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura"), false,
                   QStringLiteral("QRDBFakt")},
                  {QStringLiteral("Kontrahent"),
@@ -509,7 +511,7 @@ const QList<TDocListSpec>& lists() {
              const int cenaIlosc = s.m_cenaIlosc;
              return std::vector<TDocColumn>{
                  {s.m_kwiu == 1 ? QString() : QStringLiteral("WK"), {}, 22, text("WK")},
-                 {s.m_kwiu == 1 ? QStringLiteral("KWiU") : QStringLiteral("Indeks"), {}, 70, text("Indeks")},
+                 {s.m_kwiu == 1 ? QStringLiteral("KWiU") : QStringLiteral("Indeks"), {}, 88, text("Indeks")},
                  {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
                  {QStringLiteral("Jm"), {}, 22, text("Jm")},
                  {QStringLiteral("Ilość"), {}, 55, amount("Ilosc", 3), true, {}, 0},
@@ -525,10 +527,10 @@ const QList<TDocListSpec>& lists() {
                   true,
                   {},
                   3},
-                 {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 62, amount("WartoscDok"), true, {}, 1},
+                 {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 84, amount("WartoscDok"), true, {}, 1},
                  {QStringLiteral("Wartość wg ceny"),
                   QStringLiteral("ewidencyjnej"),
-                  62,
+                  84,
                   amount("WartoscZak"),
                   true,
                   {},

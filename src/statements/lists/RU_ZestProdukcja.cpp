@@ -95,7 +95,7 @@ public:
              AmountOf("Ilosc"),
              3},
             {QStringLiteral("Ilość"),
-             66,
+             72,
              Qt::AlignRight,
              NumberOf("Sprzedaz", 3),
              {},
@@ -103,7 +103,7 @@ public:
              AmountOf("Sprzedaz"),
              3},
             {QStringLiteral("Zostało"),
-             70,
+             80,
              Qt::AlignRight,
              [left](const TReportContext& c) { return MoneyText(left(c), {}, 3); },
              {},
@@ -179,7 +179,7 @@ public:
         t.columns = {{QStringLiteral("Lp"), 18, Qt::AlignRight, {}},
                      {QStringLiteral("Zlecenie"), 56, Qt::AlignLeft, TextOf("NrZlecenia")},
                      {QStringLiteral("Nazwa"), 70, Qt::AlignLeft, TextOf("Nazwa")},
-                     {QStringLiteral("WK"), 18, Qt::AlignLeft, TextOf("WK")},
+                     {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
                      {QStringLiteral("Indeks"), 56, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("Jm")}};
         static const std::array<const char*, 9> iCols{"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8", "I9"};
@@ -322,7 +322,7 @@ public:
         t.title = title;
         t.headerLines = {magWLine};
         auto col = [&](const QString& title, const char* c, int dec, const QString& t2) {
-            TTableColumn x{title, 76, Qt::AlignRight, NumberOf(c, dec, dash), {}, t2, AmountOf(c), dec};
+            TTableColumn x{title, 92, Qt::AlignRight, NumberOf(c, dec, dash), {}, t2, AmountOf(c), dec};
             x.sumZero = dash;
             return x;
         };

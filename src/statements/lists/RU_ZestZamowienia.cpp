@@ -122,31 +122,31 @@ public:
         t.headerLines = {wkLine};
         t.numbered = true;
         t.columns = {{QStringLiteral("Lp"), 24, Qt::AlignRight, {}},
-                     {QStringLiteral("Mag"), 24, Qt::AlignRight, TextOf("NrMag")},
+                     {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                      {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
                      {QStringLiteral("Indeks"), 80, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Nazwa"), byOrder ? 230.0 : 170.0, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")}};
         if (byOrder) {
-            t.columns.push_back({QStringLiteral("Zamówione"), 72, Qt::AlignRight, NumberOf("IloscZ", 3)});
-            t.columns.push_back({QStringLiteral("Zrealizowane"), 72, Qt::AlignRight, NumberOf("IloscR", 3)});
-            t.columns.push_back({QStringLiteral("Akt. stan mag."), 72, Qt::AlignRight, NumberOf("Stan", 3)});
+            t.columns.push_back({QStringLiteral("Zamówione"), 80, Qt::AlignRight, NumberOf("IloscZ", 3)});
+            t.columns.push_back({QStringLiteral("Zrealizowane"), 90, Qt::AlignRight, NumberOf("IloscR", 3)});
+            t.columns.push_back({QStringLiteral("Akt. stan mag."), 96, Qt::AlignRight, NumberOf("Stan", 3)});
             if (jak != 0) {
                 t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("Nr")); };
                 t.groupLines = {OrderHeader("Nr", "Data", "Nazwa_Firmy", "IDOdbiorcy")};
             }
         } else {
-            TTableColumn z{QStringLiteral("Zamówione"), 66, Qt::AlignRight, NumberOf("IloscZ", 3)};
+            TTableColumn z{QStringLiteral("Zamówione"), 80, Qt::AlignRight, NumberOf("IloscZ", 3)};
             z.sum = AmountOf("IloscZ");
             z.sumDecimals = 3;
-            TTableColumn r{QStringLiteral("Zrealizowane"), 66, Qt::AlignRight, NumberOf("IloscR", 3)};
+            TTableColumn r{QStringLiteral("Zrealizowane"), 90, Qt::AlignRight, NumberOf("IloscR", 3)};
             r.sum = AmountOf("IloscR");
             r.sumDecimals = 3;
-            TTableColumn s{QStringLiteral("Akt. stan magazynu"), 72, Qt::AlignRight, NumberOf("Stan", 3)};
+            TTableColumn s{QStringLiteral("Akt. stan magazynu"), 130, Qt::AlignRight, NumberOf("Stan", 3)};
             s.footer = NumberOf("Stan", 3);
-            TTableColumn d{QStringLiteral("Różnica zapasu"), 66, Qt::AlignRight, NumberOf("DoStanu", 3)};
+            TTableColumn d{QStringLiteral("Różnica zapasu"), 100, Qt::AlignRight, NumberOf("DoStanu", 3)};
             d.footer = NumberOf("DoStanu", 3);
-            t.columns.push_back({QStringLiteral("Termin realizacji"), 62, Qt::AlignLeft, DateOf("DataD")});
+            t.columns.push_back({QStringLiteral("Termin realizacji"), 106, Qt::AlignLeft, DateOf("DataD")});
             t.columns.insert(t.columns.end(), {z, r, s, d});
             t.groupKey = [](const TReportContext& c) {
                 return c.text(QStringLiteral("NrMag")) + QLatin1Char('|') + c.text(QStringLiteral("WK")) +
@@ -350,7 +350,7 @@ private:
             total.sum = sumOf("Il", "IlO");
             total.sumDecimals = 3;
             TTableColumn totalV{QString(),
-                                62,
+                                76,
                                 Qt::AlignRight,
                                 rowSum("WartNetto", "WartNettoO", 2, blank),
                                 {},
@@ -358,7 +358,7 @@ private:
             totalV.sum = sumOf("WartNetto", "WartNettoO");
             t.columns = {
                 {QStringLiteral("Lp"), 20, Qt::AlignRight, {}},
-                {QStringLiteral("WK"), 18, Qt::AlignLeft, TextOf("WK")},
+                {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
                 {QStringLiteral("Indeks"), 120, Qt::AlignLeft, item, TextOf("NazwaInd"), QStringLiteral("Nazwa")},
                 {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("JM")},
                 summed({QStringLiteral("S p r z e d a ż"),
@@ -369,10 +369,10 @@ private:
                         QStringLiteral("Ilość")},
                        "Il", 3),
                 summed(
-                    {QString(), 62, Qt::AlignRight, NumberOf("WartNetto", 2, blank), {}, QStringLiteral("wart.netto")},
+                    {QString(), 76, Qt::AlignRight, NumberOf("WartNetto", 2, blank), {}, QStringLiteral("wart.netto")},
                     "WartNetto", 2),
                 summed({QString(),
-                        62,
+                        76,
                         Qt::AlignRight,
                         NumberOf("WartBrutto", 2, blank),
                         {},
@@ -386,7 +386,7 @@ private:
                         QStringLiteral("ilość")},
                        "IlO", 3),
                 summed(
-                    {QString(), 62, Qt::AlignRight, NumberOf("WartNettoO", 2, blank), {}, QStringLiteral("wart.netto")},
+                    {QString(), 76, Qt::AlignRight, NumberOf("WartNettoO", 2, blank), {}, QStringLiteral("wart.netto")},
                     "WartNettoO", 2),
                 total,
                 totalV,
@@ -398,7 +398,7 @@ private:
                         QStringLiteral("ilość")},
                        "IlP", 3),
                 summed(
-                    {QString(), 62, Qt::AlignRight, NumberOf("WartNettoP", 2, blank), {}, QStringLiteral("wart.netto")},
+                    {QString(), 76, Qt::AlignRight, NumberOf("WartNettoP", 2, blank), {}, QStringLiteral("wart.netto")},
                     "WartNettoP", 2)};
             if (m_in.uklad != 0) {
                 t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("Symbol")); };
@@ -423,14 +423,14 @@ private:
             t.headerLines = {m_wkLine};
             t.columns = {
                 {QStringLiteral("Lp"), 22, Qt::AlignRight, {}},
-                {QStringLiteral("Mag"), 24, Qt::AlignRight, TextOf("NrMag")},
+                {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                 {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
                 {QStringLiteral("Indeks"), 90, Qt::AlignLeft, item},
                 {QStringLiteral("Nazwa"), 200, Qt::AlignLeft, TextOf("NazwaInd")},
                 {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
                 summed({QStringLiteral("Ilość"), 70, Qt::AlignRight, NumberOf("Il", 3)}, "Il", 3),
-                summed({QStringLiteral("Wartość netto"), 76, Qt::AlignRight, NumberOf("WartNetto", 2)}, "WartNetto", 2),
-                summed({QStringLiteral("Wartość brutto"), 76, Qt::AlignRight, NumberOf("WartBrutto", 2)}, "WartBrutto",
+                summed({QStringLiteral("Wartość netto"), 96, Qt::AlignRight, NumberOf("WartNetto", 2)}, "WartNetto", 2),
+                summed({QStringLiteral("Wartość brutto"), 100, Qt::AlignRight, NumberOf("WartBrutto", 2)}, "WartBrutto",
                        2)};
             t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("NrZam")); };
             t.groupLines = {[](const TReportContext& c) {
@@ -446,16 +446,16 @@ private:
                               QStringLiteral("Raport o terminie realizacji zamówień z dnia: "), m_in.od, m_in.do_);
             t.landscape = false;
             t.columns = {{QStringLiteral("Lp"), 22, Qt::AlignRight, {}},
-                         {QStringLiteral("Nr zam."), 44, Qt::AlignRight, TextOf("Nr")},
+                         {QStringLiteral("Nr zam."), 52, Qt::AlignRight, TextOf("Nr")},
                          {QStringLiteral("Data zam."), 64, Qt::AlignLeft, DateOf("DataZ")},
                          {QStringLiteral("Klient"), 180, Qt::AlignLeft,
                           [](const TReportContext& c) {
                               return c.text(QStringLiteral("Nazwa_Firmy")) + QStringLiteral(" (") +
                                      c.text(QStringLiteral("IDOdbiorcy")) + QStringLiteral(")");
                           }},
-                         {QStringLiteral("Data dekl.real."), 64, Qt::AlignLeft, DateOf("DataD")},
-                         {QStringLiteral("Data realizacji"), 64, Qt::AlignLeft, DateOf("DataR")},
-                         {QStringLiteral("Przekr."), 40, Qt::AlignRight, TextOf("Przekr")}};
+                         {QStringLiteral("Data dekl.real."), 96, Qt::AlignLeft, DateOf("DataD")},
+                         {QStringLiteral("Data realizacji"), 94, Qt::AlignLeft, DateOf("DataR")},
+                         {QStringLiteral("Przekr."), 48, Qt::AlignRight, TextOf("Przekr")}};
             break;
         }
         layTable(t);

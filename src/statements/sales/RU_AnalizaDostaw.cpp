@@ -123,21 +123,23 @@ private:
         pageFooter(m_l, w);
         memoBand(m_l, w);
         TColumns k;
-        k.col(QStringLiteral("Lp"), 20, Qt::AlignRight)
-            .col(QStringLiteral("WK"), 18)
-            .col(QStringLiteral("Indeks"), 60)
-            .col(QStringLiteral("Nazwa"), 110)
-            .col(QStringLiteral("Jm"), 20)
-            .col(QStringLiteral("Data dostawy"), 56)
-            .col(QStringLiteral("Cena zakupu"), 48, Qt::AlignRight)
-            .col(QStringLiteral("Ilość dostawy"), 52, Qt::AlignRight)
-            .col(QStringLiteral("Wartość dostawy"), 56, Qt::AlignRight)
-            .col(QStringLiteral("Ilość sprzedana"), 52, Qt::AlignRight)
-            .col(QStringLiteral("Wartość sprzedaży"), 56, Qt::AlignRight)
-            .col(QStringLiteral("Cena sprzedaży"), 48, Qt::AlignRight)
-            .col(QStringLiteral("Wartość marży"), 52, Qt::AlignRight)
-            .col(QStringLiteral("% marży"), 36, Qt::AlignRight)
-            .col(QStringLiteral("Stan magazynu"), 50, Qt::AlignRight);
+        // Wide enough for an 18-character item code, the invoice dates under "Jm" and "Data dostawy", and amounts
+        // to a hundred million; a long name wraps within its column, a title over two lines.
+        k.col(QStringLiteral("Lp"), 20, Qt::AlignRight, 4)
+            .col(QStringLiteral("WK"), 18, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Indeks"), 100, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Nazwa"), 116, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Jm"), 76, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data dostawy"), 76, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Cena zakupu"), 60, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość dostawy"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość dostawy"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość sprzedana"), 68, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość sprzedaży"), 80, Qt::AlignRight, 4)
+            .col(QStringLiteral("Cena sprzedaży"), 68, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość marży"), 64, Qt::AlignRight, 4)
+            .col(QStringLiteral("% marży"), 50, Qt::AlignRight, 4)
+            .col(QStringLiteral("Stan magazynu"), 60, Qt::AlignRight, 4);
         // The invoice columns under the delivery's: number, type, dates and client under the item columns.
         const std::vector<std::pair<int, QString>> invoiceTitles{
             {2, QStringLiteral("Nr faktury")},         {3, QStringLiteral("Typ")},
@@ -148,7 +150,7 @@ private:
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(m_detailed ? 40 : 28).font(Bold, 6);
         for (int i = 0; i < k.count(); ++i)
-            ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 2, k.width(i), 22).center());
+            ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 2, k.width(i), 22).center().stretch());
         if (m_detailed)
             for (const auto& [col, t] : invoiceTitles)
                 ch.add(Label(t).at(k.left(col), 26, k.width(col), 11).center().font(Italic, 6));
@@ -181,7 +183,7 @@ private:
         dgh.row(
             k,
             {Expr([lp](const TReportContext&) { return QString::number(*lp); }), Field(QStringLiteral("WK")),
-             Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")), Field(QStringLiteral("Jm")),
+             Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")).stretch(), Field(QStringLiteral("Jm")),
              Expr([](const TReportContext& c) { return DateText(c.field(QStringLiteral("DataDostawy")).toDate()); }),
              m2("CenaZakupu"), q3("IloscZakupu"), m2("WartoscZakupu"), q3("IloscSprzedazy"), m2("WartoscSprzedazy"),
              m2("SrCenaSprzedazy"), m2("Marza"), m2("MarzaP"), q3("Stan")},

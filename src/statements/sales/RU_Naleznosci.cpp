@@ -357,8 +357,8 @@ private:
         };
         const TNalColumn lp{{QStringLiteral("Lp"), 22, Qt::AlignRight},
                             [counter](const TReportContext&) { return QString::number(*counter); }};
-        const TNalColumn issued{{QStringLiteral("Data|wystawienia"), 62}, date("DataWystawienia")};
-        const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 62}, date("TerminZaplaty")};
+        const TNalColumn issued{{QStringLiteral("Data|wystawienia"), 70}, date("DataWystawienia")};
+        const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 70}, date("TerminZaplaty")};
         const TNalColumn how{{QStringLiteral("Sposób|zapłaty"), 60}, text("SposobZaplaty")};
         const TNalColumn days{{QStringLiteral("Przeterminowane|dni"), 76, Qt::AlignRight}, text("PoTerminie")};
         const TNalColumn left{
@@ -381,9 +381,9 @@ private:
                 issued,
                 due,
                 how,
-                {{QStringLiteral("Przeterminowane|dni"), 62, Qt::AlignRight}, text("PoTerminie")},
-                {{QStringLiteral("Pozostało|do zapłaty"), 70, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"},
-                {{QStringLiteral("Wpłaty|(Obrót)"), 70, Qt::AlignRight},
+                {{QStringLiteral("Przeterminowane|dni"), 92, Qt::AlignRight}, text("PoTerminie")},
+                {{QStringLiteral("Pozostało|do zapłaty"), 80, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"},
+                {{QStringLiteral("Wpłaty|(Obrót)"), 80, Qt::AlignRight},
                  [](const TReportContext& c) {
                      return MoneyText(c.field(QStringLiteral("Wplata")), QStringLiteral(" "));
                  },
@@ -523,10 +523,11 @@ private:
                                  {QStringLiteral("Data|wystawienia"), 70},
                                  {QStringLiteral("Termin|zapłaty"), 70},
                                  {QStringLiteral("Dni|przeterm."), 40, Qt::AlignRight},
-                                 {QStringLiteral("Należności|ogółem"), 74, Qt::AlignRight},
-                                 {QStringLiteral("w tym:|BIEŻĄCE"), 70, Qt::AlignRight}};
+                                 // The amounts take the rest of the page: nine digits print at their size.
+                                 {QStringLiteral("Należności|ogółem"), 98, Qt::AlignRight},
+                                 {QStringLiteral("w tym:|BIEŻĄCE"), 98, Qt::AlignRight}};
         for (const QString& c : captions)
-            heads.push_back({c, 64, Qt::AlignRight});
+            heads.push_back({c, 98, Qt::AlignRight});
         const TColumns k = columnsOf(heads);
         const std::vector<TValueFn> values{fieldOf("PozDoZaplaty"), fieldOf("Z0"), fieldOf("Z1"), fieldOf("Z2"),
                                            fieldOf("Z3"),           fieldOf("Z4"), fieldOf("Z5")};
@@ -588,14 +589,14 @@ private:
         const std::vector<THead> heads{{QStringLiteral("Lp"), 20, Qt::AlignRight},
                                        {QStringLiteral("Typ"), 30},
                                        {QStringLiteral("Numer|d o k u m e n t u"), 70},
-                                       {QStringLiteral("Data wyst.|Data wpł."), 60},
-                                       {QStringLiteral("Termin zapłaty|data"), 60},
+                                       {QStringLiteral("Data wyst.|Data wpł."), 66},
+                                       {QStringLiteral("Termin zapłaty|data"), 80},
                                        {QStringLiteral("|dni"), 22, Qt::AlignRight},
                                        {QStringLiteral("Sposób|zapłaty"), 46},
                                        {QStringLiteral("Po|terminie"), 36, Qt::AlignRight},
-                                       {QStringLiteral("|w walucie"), 62, Qt::AlignRight},
+                                       {QStringLiteral("|w walucie"), 80, Qt::AlignRight},
                                        {QString(), 24},
-                                       {QStringLiteral("|w zł"), 62, Qt::AlignRight}};
+                                       {QStringLiteral("|w zł"), 80, Qt::AlignRight}};
         const TColumns k = columnsOf(heads);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(25).font(Bold, 7);

@@ -210,12 +210,12 @@ private:
                          {}});
             c.push_back(
                 {QStringLiteral("Data dostawy"),
-                 62,
+                 74,
                  [](const TReportContext& x) { return DateText(x.field(QStringLiteral("DataSprzedazy")).toDate()); },
                  {}});
             c.push_back(
                 {QStringLiteral("Termin zapłaty"),
-                 62,
+                 80,
                  [](const TReportContext& x) { return DateText(x.field(QStringLiteral("TerminZaplaty")).toDate()); },
                  {}});
             c.push_back(

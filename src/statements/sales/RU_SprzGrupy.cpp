@@ -148,17 +148,17 @@ private:
         const bool clients = m_spec.kind == TGroupedKind::CentresClients;
         TColumns k;
         if (clients)
-            k.col(QStringLiteral("Kontrahent"), 30)
-                .col(QStringLiteral("Lp"), 22, Qt::AlignRight)
-                .col(QStringLiteral("Data wystawienia"), 70)
+            k.col(QStringLiteral("Kontrahent"), 74)
+                .col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6)
+                .col(QStringLiteral("Data wystawienia"), 114)
                 .col(QStringLiteral("Faktura"), 90);
         else
-            k.col(QStringLiteral("Lp"), 22, Qt::AlignRight).col(QStringLiteral("Asortyment"), 200);
+            k.col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6).col(QStringLiteral("Asortyment"), 200);
         const int q = k.count();
-        k.col(QStringLiteral("ilość"), 70, Qt::AlignRight)
-            .col(QStringLiteral("średnia cena"), 64, Qt::AlignRight)
-            .col(QStringLiteral("netto"), 76, Qt::AlignRight)
-            .col(QStringLiteral("Udział %"), 44, Qt::AlignRight);
+        k.col(QStringLiteral("ilość"), 76, Qt::AlignRight)
+            .col(QStringLiteral("średnia cena"), 84, Qt::AlignRight)
+            .col(QStringLiteral("netto"), 84, Qt::AlignRight)
+            .col(QStringLiteral("Udział %"), 58, Qt::AlignRight);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         ch.add(Label(QStringLiteral("S   p   r    z    e    d    a    ż"))
@@ -269,7 +269,7 @@ private:
             .col(QStringLiteral("cen ewid."), 80, Qt::AlignRight)
             .col(QStringLiteral("wartość"), 76, Qt::AlignRight)
             .col(QStringLiteral("%"), 64, Qt::AlignRight)
-            .col(QStringLiteral("fakturowany"), 76, Qt::AlignRight);
+            .col(QStringLiteral("fakturowany"), 86, Qt::AlignRight);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         auto over = [&](const QString& t, int from, int to) {

@@ -311,7 +311,7 @@ private:
                          {}});
         c.push_back({QStringLiteral("WK"), 24, f("WK"), {}, {}});
         c.push_back({QStringLiteral("Indeks"),
-                     m_kind == TItemKind::Deviations ? 170.0 : 190.0,
+                     m_kind == TItemKind::Deviations ? 122.0 : 190.0,
                      m_kind == TItemKind::Composite ? TValueFn([](const TReportContext& x) {
                          return x.field(QStringLiteral("RW")).toString() + x.text(QStringLiteral("Indeks"));
                      })
@@ -321,18 +321,19 @@ private:
         if (m_kind == TItemKind::Deviations) {
             c.push_back({QStringLiteral("Ilość"), 64, money("Il", 3), {}, sum(0, 3)});
             c.push_back({QStringLiteral("zbytu"), 66, money("WartNetto"), {}, sum(1)});
-            c.push_back({QStringLiteral("przed upustem"), 66, money("WartPrzed"), {}, sum(2)});
-            c.push_back({QStringLiteral("ewidencyjnej"), 66, money("WartEwid"), {}, sum(3)});
-            c.push_back({QStringLiteral("cennika centralnego"), 66, money("WartCen"), {}, sum(4)});
+            c.push_back({QStringLiteral("przed upustem"), 80, money("WartPrzed"), {}, sum(2)});
+            c.push_back({QStringLiteral("ewidencyjnej"), 70, money("WartEwid"), {}, sum(3)});
+            c.push_back({QStringLiteral("cennika centralnego"), 106, money("WartCen"), {}, sum(4)});
             const char* bases[] = {"WartPrzed", "WartEwid", "WartCen"};
             const QString titles[] = {QStringLiteral("przed upustem"), QStringLiteral("ewidecyjnej"),
                                       QStringLiteral("cennika centr.")};
+            const double widths[] = {80, 70, 76};
             for (int i = 0; i < 3; ++i) {
                 const char* b = bases[i];
                 const size_t bi = size_t(i + 2);
-                c.push_back({titles[i], 62, diff("WartNetto", b), {}, sumDiff(1, bi)});
+                c.push_back({titles[i], widths[i], diff("WartNetto", b), {}, sumDiff(1, bi)});
                 c.push_back({QStringLiteral("%"),
-                             36,
+                             52,
                              [b](const TReportContext& x) {
                                  return share(amountOf(x, QStringLiteral("WartNetto")) - amountOf(x, QLatin1String(b)),
                                               amountOf(x, QLatin1String(b)));
@@ -373,7 +374,7 @@ private:
                      sum(3), true});
         c.push_back({QStringLiteral("wartość"), 72, diff("WartNetto", "WartZakupu"), {}, sumDiff(2, 3), true});
         c.push_back({QStringLiteral("%"),
-                     44,
+                     52,
                      [this](const TReportContext& x) {
                          return markup(amountOf(x, QStringLiteral("WartNetto")),
                                        amountOf(x, QStringLiteral("WartZakupu")));

@@ -149,9 +149,9 @@ private:
         TColumns k;
         k.col(twelve() ? QStringLiteral("Rok") : QString(), twelve() ? 36 : 24, Qt::AlignRight);
         for (int i = 1; i <= n; ++i)
-            k.col(twelve() ? QString::number(i) : m_captions.value(i - 1), twelve() ? 56 : 50, Qt::AlignRight, 2);
+            k.col(twelve() ? QString::number(i) : m_captions.value(i - 1), twelve() ? 78 : 68, Qt::AlignRight, 2);
         if (!twelve())
-            k.col(QStringLiteral("RAZEM"), 60, Qt::AlignRight, 2);
+            k.col(QStringLiteral("RAZEM"), 84, Qt::AlignRight, 2);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(40).font(Bold, 7);
         ch.add(Label(QStringLiteral("Kontrahent (NIP)")).at(0, 2, 200, 11));
@@ -288,10 +288,11 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(m_byItem ? QStringLiteral("Indeks/Nazwa") : QStringLiteral("Asortyment"), 110);
+        // The sums of the month take their titles whole.
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem il."})
-            k.col(QString::fromUtf8(t), 38, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 50 : 44, Qt::AlignRight, 1);
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem wart."})
-            k.col(QString::fromUtf8(t), 44, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 64 : 54, Qt::AlignRight, 1);
         k.col(QStringLiteral("średnia"), 40, Qt::AlignRight, 1);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 6);

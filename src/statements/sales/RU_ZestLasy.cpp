@@ -100,14 +100,14 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 60)
-            .col(QStringLiteral("Nazwa"), 110)
-            .col(QStringLiteral("Jm"), 20)
-            .col(QStringLiteral("Cena ewid."), 50, Qt::AlignRight)
-            .col(QStringLiteral("M3"), 54, Qt::AlignRight, 6)
-            .col(QStringLiteral("MP"), 54, Qt::AlignRight, 6)
-            .col(QStringLiteral("z dokumentu"), 62, Qt::AlignRight, 8)
-            .col(QStringLiteral("ewidencyjnej"), 62, Qt::AlignRight, 8);
+            .col(QStringLiteral("Indeks"), 100)
+            .col(QStringLiteral("Nazwa"), 120)
+            .col(QStringLiteral("Jm"), 24)
+            .col(QStringLiteral("Cena ewid."), 56, Qt::AlignRight)
+            .col(QStringLiteral("M3"), 64, Qt::AlignRight, 6)
+            .col(QStringLiteral("MP"), 64, Qt::AlignRight, 6)
+            .col(QStringLiteral("z dokumentu"), 76, Qt::AlignRight, 8)
+            .col(QStringLiteral("ewidencyjnej"), 76, Qt::AlignRight, 8);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 7);
         ch.add(
@@ -139,7 +139,7 @@ private:
             return Expr([f](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f)), {}, 3); });
         };
         d.row(k,
-              {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
+              {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")).stretch(),
                Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),
                m2("WartoscZak")},
               0, 11);
@@ -220,19 +220,19 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(QStringLiteral("Numer"), 54)
-            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight)
+            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight, 6)
             .col(QStringLiteral("Data"), 62)
             .col(QStringLiteral("WK"), 24)
-            .col(QStringLiteral("Indeks"), 70)
-            .col(QStringLiteral("Nazwa"), 130)
+            .col(QStringLiteral("Indeks"), 100)
+            .col(QStringLiteral("Nazwa"), 120)
             .col(QStringLiteral("Jm"), 26)
             .col(QStringLiteral("Cena ewid."), 60, Qt::AlignRight)
             .col(QStringLiteral("M3"), 64, Qt::AlignRight)
             .col(QStringLiteral("MP"), 64, Qt::AlignRight)
             .col(QStringLiteral("z dokumentu"), 76, Qt::AlignRight)
             .col(QStringLiteral("ewidencyjnej"), 76, Qt::AlignRight)
-            .col(QStringLiteral("Odb./Dost."), 50, Qt::AlignRight)
-            .col(QStringLiteral("Numer faktury"), 70)
+            .col(QStringLiteral("Odb./Dost."), 60, Qt::AlignRight, 6)
+            .col(QStringLiteral("Numer faktury"), 78)
             .col(QStringLiteral("VAT"), 28)
             .col(QStringLiteral("Mag"), 30, Qt::AlignRight)
             .col(QStringLiteral("Nadl"), 30, Qt::AlignRight)
@@ -300,7 +300,7 @@ private:
                    const QVariant v = c.field(QStringLiteral("Data_wystawienia"));
                    return v.isNull() ? QString() : DateText(v.toDate());
                }),
-               Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
+               Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")).stretch(),
                Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),
                m2("WartoscZak"), Field(QStringLiteral("IDOdbiorcy")), Field(QStringLiteral("Faktura")),
                RateField(QStringLiteral("VAT")), Field(QStringLiteral("Nr_Mag")),

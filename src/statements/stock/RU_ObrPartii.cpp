@@ -38,9 +38,9 @@ private:
         TColumns k;
         k.col(QStringLiteral("Mag"), 30)
             .col(QStringLiteral("Kierunek"), 60)
-            .col(QStringLiteral("Kod dok"), 44)
+            .col(QStringLiteral("Kod dok"), 56)
             .col(QStringLiteral("Nr dok"), 50)
-            .col(QStringLiteral("Data wystawienia"), 80)
+            .col(QStringLiteral("Data wystawienia"), 114)
             .col(QStringLiteral("Ilość"), 60, Qt::AlignRight, 8)
             .col(QStringLiteral("Odbiorca"), 180);
         SimpleColumnHead(l, k, w);

@@ -128,12 +128,13 @@ private:
         memoBand(l, w);
         const std::vector<TTurnoverColumn> cols = columns();
         TColumns k;
-        k.col(QStringLiteral("Lp"), 22, Qt::AlignRight)
-            .col(QStringLiteral("WK"), 16)
-            .col(QStringLiteral("Indeks"), 56)
-            .col(QStringLiteral("Nazwa(Jm)"), 104);
+        // Room for an 18-character code, a title of thirteen letters and amounts to ten million; a long name wraps.
+        k.col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6)
+            .col(QStringLiteral("WK"), 24)
+            .col(QStringLiteral("Indeks"), 100)
+            .col(QStringLiteral("Nazwa(Jm)"), 128);
         for (const TTurnoverColumn& c : cols)
-            k.col(c.head1, 48, Qt::AlignRight, 2);
+            k.col(c.head1, c.head1.size() > 9 ? 76 : 60, Qt::AlignRight, 2);
         TReportBand& ch = l.ColumnHeader();
         ch.height(40).font(Bold, 6.5);
         ch.add(Label(QStringLiteral("I  l  o  ś  ć   /  W a r t o ś ć")).at(k.left(4), 1, w - k.left(4), 10).center());
@@ -193,7 +194,9 @@ private:
         d.add(Expr([](const TReportContext& c) {
                   return c.text(QStringLiteral("Nazwa")) + QStringLiteral("  (") + c.text(QStringLiteral("Jm")) +
                          QLatin1Char(')');
-              }).at(k.left(3), 0, k.width(3), 22));
+              })
+                  .at(k.left(3), 0, k.width(3), 22)
+                  .stretch());
         for (size_t i = 0; i < cols.size(); ++i) {
             const TValueFn qty = values[2 * i], val = values[2 * i + 1];
             const int col = int(i) + 4;

@@ -19,16 +19,17 @@ struct TFigure {
     const char* title;
     QString zero;
     int decimals;
+    double width; // room for the title whole and amounts to a hundred million
 };
 
-const TFigure Figures[] = {{"IloscPocz", "Stan (ilość)/pocz. m-ca", QString(), 3},
-                           {"PrzMies", "Przychody (ilość)/miesiąc", QStringLiteral("-    "), 3},
-                           {"PrzNar", "/narastająco", QStringLiteral("-    "), 3},
-                           {"RozMies", "Rozchody (ilość)/miesiąc", QStringLiteral("-    "), 3},
-                           {"RozNar", "/narastająco", QStringLiteral("-    "), 3},
-                           {"CenaZak", "Cena/ewidencyjna", QString(), 2},
-                           {"IloscKoniec", "Stan końcowy/ilość", QString(), 3},
-                           {"WartZakK", "/wartość", QString(), 2}};
+const TFigure Figures[] = {{"IloscPocz", "Stan (ilość)/pocz. m-ca", QString(), 3, 80},
+                           {"PrzMies", "Przychody (ilość)/miesiąc", QStringLiteral("-    "), 3, 90},
+                           {"PrzNar", "/narastająco", QStringLiteral("-    "), 3, 80},
+                           {"RozMies", "Rozchody (ilość)/miesiąc", QStringLiteral("-    "), 3, 90},
+                           {"RozNar", "/narastająco", QStringLiteral("-    "), 3, 80},
+                           {"CenaZak", "Cena/ewidencyjna", QString(), 2, 68},
+                           {"IloscKoniec", "Stan końcowy/ilość", QString(), 3, 80},
+                           {"WartZakK", "/wartość", QString(), 2, 80}};
 constexpr int PriceFigure = 5;
 
 // "Stany i obroty magazynu": each delivery of an item with its month and cumulated turnover, optionally the
@@ -77,12 +78,12 @@ private:
         const bool docs = m_dok == 1;
         k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 8)
             .col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 70)
+            .col(QStringLiteral("Indeks"), 122)
             .col(docs ? QStringLiteral("Nazwa/Kod dok.  Nr mag.  Data dok.  Nr dokumentu") : QStringLiteral("Nazwa"),
-                 170)
-            .col(QStringLiteral("Jm"), 22);
+                 150)
+            .col(QStringLiteral("Jm"), 28);
         for (const TFigure& f : Figures)
-            k.col(QString::fromUtf8(f.title), 58, Qt::AlignRight, 2);
+            k.col(QString::fromUtf8(f.title), f.width, Qt::AlignRight, 2);
         twoLineHead(l, k, w);
 
         std::vector<TValueFn> values;
@@ -127,7 +128,7 @@ private:
                      .right());
         dost.add(Field(QStringLiteral("WK")).at(k.left(1), 0, k.width(1), 12));
         dost.add(Field(QStringLiteral("Indeks")).at(k.left(2), 0, k.width(2), 12));
-        dost.add(Field(QStringLiteral("Nazwa")).at(k.left(3), 0, k.width(3), 12));
+        dost.add(Field(QStringLiteral("Nazwa")).at(k.left(3), 0, k.width(3), 12).stretch());
         dost.add(Field(QStringLiteral("Jm")).at(k.left(4), 0, k.width(4), 12));
         for (size_t i = 0; i < std::size(Figures); ++i) {
             const TFigure f = Figures[i];

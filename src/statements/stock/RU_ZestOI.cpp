@@ -64,13 +64,13 @@ private:
         memoBand(l, w);
         TColumns k;
         k.col(QStringLiteral("Kod"), 50)
-            .col(QStringLiteral("Numer"), 44, Qt::AlignRight)
+            .col(QStringLiteral("Numer"), 44, Qt::AlignRight, 6)
             .col(QStringLiteral("Data"), 56, Qt::AlignLeft, 8)
             .col(QStringLiteral("Kontrahent"), 150)
             .col(QStringLiteral("Jm"), 24)
-            .col(QStringLiteral("Przychód"), 66, Qt::AlignRight)
-            .col(QStringLiteral("Rozchód"), 66, Qt::AlignRight)
-            .col(QStringLiteral("Stan"), 70, Qt::AlignRight);
+            .col(QStringLiteral("Przychód"), 84, Qt::AlignRight)
+            .col(QStringLiteral("Rozchód"), 84, Qt::AlignRight)
+            .col(QStringLiteral("Stan"), 84, Qt::AlignRight);
         TReportBand& ch = l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         ch.add(Label(QStringLiteral("D o k u m e n t")).at(0, 1, k.left(3), 12).center());
