@@ -27,12 +27,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -369,6 +371,70 @@ TEST_F(SessionUiTest, ChoosingADatabaseShowsTheWaitBarOverADisabledMainWindow) {
     EXPECT_EQ(G().CurrentDB, dbName());
     EXPECT_TRUE(F_MDI->isEnabled());
     EXPECT_FALSE(F_Progress->isVisible());
+}
+
+namespace {
+// What the screen shows of the wait bar: the width of its filled part along a line above the caption, read back
+// from the screen (not drawn afresh), so only what has been painted and flushed counts.
+int FilledWidthOnScreen() {
+    const QRect bar = F_Progress->bar()->geometry();
+    const QImage img = F_Progress->screen()->grabWindow(F_Progress->winId()).toImage();
+    int filled = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        if (qRed(img.pixel(x, bar.top() + 3)) > 160)
+            ++filled;
+    return filled;
+}
+} // namespace
+
+// While a table of the chosen database is locked by another workstation the load waits in the server; the bar is on
+// the screen meanwhile and its filled part has grown with every step taken.
+TEST_F(SessionUiTest, TheWaitBarIsPaintedWithItsProgressAtEveryStepOfALongLoad) {
+    harness->ProgramHooks();
+    F_Progress = new TF_Progress;
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    chooseDatabase(); // the database is brought up to date once; choosing it again only loads it
+    // Another workstation holds the table until the load has come to wait for it.
+    std::atomic<bool> loadWaited = false;
+    Workstation holder;
+    holder.start(params(), [&loadWaited](DbConnection& c) {
+        c.beginTransaction();
+        c.exec(QStringLiteral("LOCK TABLE toolNotes IN ACCESS EXCLUSIVE MODE"));
+        loadWaited = PollUntil([&c] {
+            return c.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                           "relation = 'toolnotes'::regclass"))
+                       .toInt() > 0;
+        });
+        c.commit();
+    });
+    ASSERT_TRUE(holder.started());
+    struct Shot {
+        int value;
+        int filled;
+    };
+    QList<Shot> shots;
+    MyDBFeedback fb = MyDB->feedback();
+    fb.progressStep = [step = fb.progressStep, &shots] {
+        step();
+        shots.append({F_Progress->bar()->value(), FilledWidthOnScreen()});
+    };
+    MyDB->setFeedback(fb);
+    chooseDatabase();
+    holder.join();
+    EXPECT_TRUE(holder.done) << holder.message.toStdString();
+    EXPECT_TRUE(loadWaited) << "the load waited for the locked table";
+    EXPECT_EQ(G().CurrentDB, dbName());
+    // Closing the former datasets and opening the new ones: two walks of the bar, each step on the screen.
+    const int steps = F_Progress->bar()->maximum();
+    ASSERT_EQ(shots.size(), 2 * steps + 1);
+    const int width = F_Progress->bar()->width();
+    QStringList wrong;
+    for (const Shot& s : shots)
+        if (std::abs(s.filled - width * s.value / steps) > 2)
+            wrong << QStringLiteral("step %1: %2 px").arg(s.value).arg(s.filled);
+    EXPECT_TRUE(wrong.isEmpty()) << "of " << width << " px at " << steps
+                                 << " steps: " << wrong.join(QStringLiteral(", ")).toStdString();
 }
 
 // A new database without a warehouse: its administrator chooses it and is told where to make one.

@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace kalvero {
 
@@ -71,14 +70,16 @@ void TF_Progress::StepProgress() {
 }
 
 // The bar is shown and stepped by a step that blocks the event loop until it ends, so the bar must be on the screen
-// before the call returns: a repaint before the window is exposed paints nothing. Until the window system exposes it
-// (for at most `waitMs`), only its events are taken, never the user's input.
+// before the call returns. A repaint paints nothing until the widget is mapped, which it becomes only when the window
+// system's exposure has been taken from the queue. The window's own exposed state is no guide: hidden and shown
+// again at once (one step's bar closing, the next one's opening) it still tells the exposure from before the hide,
+// while the widget is already unmapped. So until the widget is mapped (for at most `waitMs`), only the window
+// system's events are taken, never the user's input.
 void TF_Progress::paintNow(int waitMs) {
-    QWindow* w = windowHandle();
     const QDeadlineTimer deadline(waitMs);
-    while (w && isVisible() && !w->isExposed()) {
+    while (isVisible() && !testAttribute(Qt::WA_Mapped)) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-        if (w->isExposed() || deadline.hasExpired())
+        if (testAttribute(Qt::WA_Mapped) || deadline.hasExpired())
             break;
         QThread::msleep(2);
     }
