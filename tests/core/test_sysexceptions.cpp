@@ -371,6 +371,8 @@ TEST_F(ServerErrors, AnErrorShownByItsWindowIsWordedAsTheHandlerWordsIt) {
             ADD_FAILURE() << "the statement did not fail: " << c.sql;
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(DbErrorText(e), QString::fromUtf8(c.shown)) << c.sql;
+            // Caught by a base type, it reads the same.
+            EXPECT_EQ(ErrorText(static_cast<const std::exception&>(e)), QString::fromUtf8(c.shown)) << c.sql;
         }
         db().setStatementTimeout(0);
     }

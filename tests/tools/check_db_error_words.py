@@ -4,9 +4,10 @@
 The server words its failures in English and for a developer ("canceling statement due to statement timeout",
 "duplicate key value violates unique constraint ..."). A block that catches `EDatabaseError` and tells the user, a
 protocol or a console line why reads the program's words through `DbErrorText(e)`, which gives the error table's
-text for the server's failures and keeps a routine's own refusal as the routine words it. The error's raw text
-(`e.message()`, `e.what()`) may still be tested (`.contains(...)`, `.startsWith(...)`, `.isEmpty()`); the units that
-implement the words and the log are exempt.
+text for the server's failures and keeps a routine's own refusal as the routine words it; a block that catches one
+of its bases (`std::exception`, `std::runtime_error`) reads `ErrorText(e)`, which does the same for a database error
+and gives any other error's own text. The raw text (`e.message()`, `e.what()`) may still be tested (`.contains(...)`,
+`.startsWith(...)`, `.isEmpty()`) or written to the log or the trace; the units that implement the words are exempt.
 
 With `--self-test` the checker runs its table of cases instead of a source tree.
 """
@@ -16,11 +17,14 @@ import sys
 
 import planted_cases
 
-CATCH = re.compile(r"catch\s*\(\s*(?:const\s+)?(?:[\w:]*::)?EDatabaseError\s*(?:const\s*)?&\s*(\w+)\s*\)\s*\{")
+# A database error may be caught as itself or as any of its bases.
+CATCH = re.compile(r"catch\s*\(\s*(?:const\s+)?(?:[\w:]*::)?(?:EDatabaseError|exception|runtime_error)\s*(?:const\s*)?&\s*(\w+)"
+                   r"\s*\)\s*\{")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
 EXEMPT = {"U_SysExceptions.cpp", "U_DbError.cpp"}
-# Reading the raw text only to decide something is not showing it.
+# Reading the raw text only to decide something is not showing it, nor is writing it to the log or the trace.
 TESTED = re.compile(r"\s*\.\s*(?:contains|startsWith|endsWith|isEmpty)\s*\(")
+LOGGED = re.compile(r"\b(?:Log\w*|Trace|qWarning|qDebug|qCritical)\s*\(")
 
 
 def block_body(text, start):
@@ -42,7 +46,8 @@ def raw_words_in(text):
     for m in CATCH.finditer(code):
         body = block_body(code, m.end())
         for use in re.finditer(rf"\b{m.group(1)}\s*\.\s*(?:message|what)\s*\(\s*\)", body):
-            if not TESTED.match(body, use.end()):
+            statement = body[max(body.rfind(";", 0, use.start()), body.rfind("{", 0, use.start())) + 1 : use.start()]
+            if not TESTED.match(body, use.end()) and not LOGGED.search(statement):
                 lines.append(code.count("\n", 0, m.end() + use.start()) + 1)
     return lines
 
@@ -55,7 +60,7 @@ def problems(root):
                 continue
             path = os.path.join(folder, name)
             with open(path, encoding="utf-8", errors="replace") as f:
-                bad += [f"{os.path.relpath(path, root)}:{n}: the server's words shown; use DbErrorText"
+                bad += [f"{os.path.relpath(path, root)}:{n}: the server's words shown; use DbErrorText or ErrorText"
                         for n in raw_words_in(f.read())]
     return bad
 
@@ -71,7 +76,11 @@ CASES = [
     ("try { f(); } catch (const EDatabaseError& e) { if (!e.message().contains(\"X\")) throw; }", False),
     ("try { f(); } catch (const EDatabaseError& e) { // e.message() was shown here\n ShowError(DbErrorText(e)); }",
      False),
-    ("try { f(); } catch (const std::exception& e) { ShowError(QString::fromUtf8(e.what())); }", False),
+    ("try { f(); } catch (const std::exception& e) { ShowError(QString::fromUtf8(e.what())); }", True),
+    ("try { f(); } catch (const std::runtime_error& ex) { r.detail = QString::fromUtf8(ex.what()); }", True),
+    ("try { f(); } catch (const std::exception& e) { r.detail = ErrorText(e); }", False),
+    ("try { f(); } catch (const std::exception& e) {\n Log().LogLocalError(QStringLiteral(\"x\"),\n"
+     " QString::fromUtf8(e.what())); }", False),
 ]
 
 

@@ -248,7 +248,7 @@ std::optional<int> RunMaintenanceCommand(const QStringList& arguments, QTextStre
         err << "Błąd z serwera: " << DbErrorText(e) << Qt::endl;
         return 1;
     } catch (const std::exception& e) {
-        err << QString::fromUtf8(e.what()) << Qt::endl;
+        err << ErrorText(e) << Qt::endl;
         return 1;
     }
     err << "Nie podano polecenia. Dostępne polecenia opisuje --help." << Qt::endl;

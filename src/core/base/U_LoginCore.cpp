@@ -57,7 +57,7 @@ LoginFailureText ClassifyLoginError(std::exception_ptr error) {
         // The server answered and refused for another reason (no such database, too many connections...).
         return {QString(), DbErrorText(e)};
     } catch (const std::exception& e) {
-        return {QString(), QString::fromUtf8(e.what())};
+        return {QString(), ErrorText(e)};
     }
     return {};
 }

@@ -201,6 +201,12 @@ QString DbErrorText(const EDatabaseError& error) {
     return text;
 }
 
+QString ErrorText(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&error))
+        return DbErrorText(*db);
+    return QString::fromUtf8(error.what());
+}
+
 TSysExceptions::TSysExceptions() : LogFileName(GetLogFile()) {}
 
 QString TSysExceptions::GetLogFile() {

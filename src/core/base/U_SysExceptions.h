@@ -57,6 +57,8 @@ const QList<DbErrorRule>& DbErrorTable();
 // routine's own refusal (raised by RAISE) keeps its Polish words whatever its state. The server's wording of a known
 // failure goes to the log only.
 QString DbErrorText(const EDatabaseError& error);
+// The same for an error caught by a base type: a database error in the program's words, any other in its own.
+QString ErrorText(const std::exception& error);
 
 // The handler with its log "Raporty/Kalvero_LOG_<computer>.TXT" (code page 1250, one record after another).
 class TSysExceptions {

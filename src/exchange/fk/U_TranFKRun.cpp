@@ -109,7 +109,7 @@ public:
                     whole = false;
                     if (m_failed.isEmpty()) {
                         m_failed = failureText(s.name);
-                        r.detail = QString::fromUtf8(e.what());
+                        r.detail = ErrorText(e);
                     }
                 }
             }
@@ -138,7 +138,7 @@ public:
                 m_tx->commit();
             } catch (const std::exception& e) {
                 LogCaughtError(QStringLiteral("tr_TransmisjaFK_koniec"), std::current_exception());
-                r.detail = QString::fromUtf8(e.what());
+                r.detail = ErrorText(e);
                 say(QStringLiteral("Błąd aktualizacji dokumentów - powtórz transmisję !!!"));
                 return;
             }
@@ -172,7 +172,7 @@ public:
             selection();
         } catch (const std::exception& e) {
             LogCaughtError(QStringLiteral("tr_TransmisjaFK"), std::current_exception());
-            r.detail = QString::fromUtf8(e.what());
+            r.detail = ErrorText(e);
             m_tx.reset();
             const auto* db = dynamic_cast<const EDatabaseError*>(&e);
             say(db && db->sqlState() == TransmisjaTrwaState

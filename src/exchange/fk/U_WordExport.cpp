@@ -390,7 +390,7 @@ TWordExportResult TZorvWordExportData::Execute(int kind, int warehouse) {
     } catch (const std::exception& e) {
         LogCaughtError(QStringLiteral("TZorvWordExportData.Execute"), std::current_exception());
         r.caption = QStringLiteral("Błąd");
-        r.text = QStringLiteral("Błąd pobierania danych\r\n") + QString::fromUtf8(e.what());
+        r.text = QStringLiteral("Błąd pobierania danych\r\n") + ErrorText(e);
         return r;
     }
     QByteArray xml;
@@ -431,7 +431,7 @@ TWordExportResult TZorvWordExportData::Execute(int kind, int warehouse) {
     } catch (const std::exception& e) {
         LogCaughtError(QStringLiteral("TZorvWordExport.BuildDocument"), std::current_exception());
         r.caption = QStringLiteral("Błąd");
-        r.text = QStringLiteral("Błąd tworzenia dokumentu\r\n") + QString::fromUtf8(e.what());
+        r.text = QStringLiteral("Błąd tworzenia dokumentu\r\n") + ErrorText(e);
         return r;
     }
     if (OpenDocument())

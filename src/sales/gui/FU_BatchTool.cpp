@@ -199,7 +199,7 @@ void TF_BatchTool::Wykonaj() {
             LogCaughtError(QStringLiteral("%1: %2").arg(objectName(), item->text(0)), std::current_exception());
             item->setText(ColResult, FailureText());
             item->setForeground(ColResult, QColor(176, 0, 0));
-            item->setToolTip(ColResult, QString::fromUtf8(e.what()));
+            item->setToolTip(ColResult, ErrorText(e));
         }
     }
     m_panPrg->setText(n == 0 ? QStringLiteral("Postęp: 0/0") : QStringLiteral("Postęp"));

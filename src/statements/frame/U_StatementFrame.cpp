@@ -213,7 +213,7 @@ bool TStatement::run(const std::function<void()> step) {
         refuse(DbErrorText(e));
     } catch (const std::exception& e) {
         LogCaughtError(QStringLiteral("TStatement.FormCreate"), std::current_exception());
-        refuse(QString::fromUtf8(e.what()));
+        refuse(ErrorText(e));
     }
     return false;
 }
