@@ -142,10 +142,13 @@
 //     lines 34.3 / 19.2 ms (1.69), 2,000 1.14, 20,000 1.40; grown, custom: 200 lines 31.4 / 21.1 ms (1.84), 2,000
 //     1.31, 20,000 1.75; grown, generic: 200 lines 49.0 / 22.3 ms (1.82), 2,000 1.49, 20,000 3,063 / 1,246 ms
 //     (2.46; 1.41 before, 1.43 and 1.33 in the other runs after: its three runs' minimal writes at 1,246 ms against
-//     1,600-2,000 ms in every other run): exit 1.
+//     1,600-2,000 ms in every other run): exit 1. Run 4: young, custom: 200 lines 26.1 / 14.8 ms (1.90), 2,000
+//     1.44, 20,000 1.59; young, generic: 200 lines 23.8 / 14.4 ms (1.66), 2,000 1.53, 20,000 0.98; grown, custom:
+//     200 lines 24.4 / 18.7 ms (1.49), 2,000 1.62, 20,000 1.07; grown, generic: 200 lines 30.5 / 15.6 ms (1.69),
+//     2,000 1.54, 20,000 1.79: exit 0.
 //   The grown tables' generic plans no longer read the line table, and the engine's side of the 200-line deletion
-//   went from 29-135 ms to 21-49 ms (paired 1.43-2.59 in twelve measurements, ten of them at 2.00 or below, against
-//   1.93-6.44 in four before), but the smallest receipt is not yet within 2 in every run: what is left of the
+//   went from 29-135 ms to 21-49 ms (paired 1.43-2.59 in sixteen measurements, fourteen of them at 2.00 or below,
+//   against 1.93-6.44 in four before), but the smallest receipt is not yet within 2 in every run: what is left of the
 //   engine's own work (the queue's 200 entries written and read, the items' locks, the reading of the removed lines'
 //   bookings, the header's and lines' statement triggers, about 10 ms) stands against minimal writes of 13-22 ms,
 //   and the machine's load moves a pair of 20-40 ms measurements by as much.
