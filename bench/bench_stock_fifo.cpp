@@ -348,19 +348,20 @@
 //                                     1.43 (660.2 / 477.1 ms), per line 2.06 (1,985 / 1,078 ms)
 //      after, all of it:              1.52 (1,053 / 647 ms; the minimal writes at their slowest of the day), per line
 //                                     2.31; 1.15 (555.0 / 488.8 ms), per line 2.17 (1,833 / 900 ms); 1.35 (715.6 /
-//                                     514.4 ms), per line 2.07 (1,701 / 938 ms)
+//                                     514.4 ms), per line 2.07 (1,701 / 938 ms); 1.31 (439.0 / 360.0 ms), per line
+//                                     2.14 (1,634 / 763 ms)
 //      100,000 lines, once:           1.46 (1,270 / 828 ms), per line 2.15 (3,615 / 1,698 ms)
 //    The sizes of 200,000 and 1,000,000 lines were not measured this time (their data take a quarter of an hour and
-//    more to build on this machine). One statement now meets 1.3 in one run of four at 20,000 lines, against none
-//    before; one statement per line is within 2 in none (2.06-2.31). What each single-line statement still pays
-//    beyond its minimal writes, about 0.9 ms (backend processor time of the trigger functions, psql, load 18-25,
-//    per statement): the queue's entry and arming (tblDokTransSzcz_PoDodaniu) 0.14-0.19 ms, the kept line count
-//    0.11-0.19 ms (an update of the same kept row by every statement, whose versions pile up within the
-//    transaction), the issued-document check 0.10 ms, the row trigger 0.07-0.09 ms, the planner's setting for the
-//    lines' checks (sp_PlanLinii, twice) 0.03 ms, the administrator's check (Fn_IsSysAdmin, twice) 0.04 ms, the
-//    writer's check (three times) 0.02 ms; and the server reads the trigger conditions of the values' guard
-//    (_SprawdzWartosci) anew for every statement, about 2 % of its processor time (perf; the check constraints, read
-//    so too, another 6 %, which the minimal writes pay as well).
+//    more to build on this machine). One statement now meets 1.3 in one run of five at 20,000 lines and misses it by
+//    0.01 in another (1.15-1.52, against 1.75 before); one statement per line is within 2 in none (2.06-2.31, against
+//    2.37). What each single-line statement still pays beyond its minimal writes, about 0.9 ms (backend processor time
+//    of the trigger functions, psql, load 18-25, per statement): the queue's entry and arming
+//    (tblDokTransSzcz_PoDodaniu) 0.14-0.19 ms, the kept line count 0.11-0.19 ms (an update of the same kept row by
+//    every statement, whose versions pile up within the transaction), the issued-document check 0.10 ms, the row
+//    trigger 0.07-0.09 ms, the planner's setting for the lines' checks (sp_PlanLinii, twice) 0.03 ms, the
+//    administrator's check (Fn_IsSysAdmin, twice) 0.04 ms, the writer's check (three times) 0.02 ms; and the server
+//    reads the trigger conditions of the values' guard (_SprawdzWartosci) anew for every statement, about 2 % of its
+//    processor time (perf; the check constraints, read so too, another 6 %, which the minimal writes pay as well).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
