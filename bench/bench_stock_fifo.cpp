@@ -330,6 +330,38 @@
 //    138 ms, tblDokTransSzcz_PoDodaniu 107 ms, the kept line count 82 ms, Fn_ZapisSprawdzany 64 ms over three calls a
 //    statement, tblDokTransSzcz_Przed 46 ms, tr_WyslaneDoFK 40 ms, tblDokTransSzcz_PrzedDodaniem 30 ms, the
 //    warehouses' guard 29 ms, sp_PlanLinii 28 ms over two calls, tr_PrawoZapisu 27 ms).
+//    The writer's check and the sent documents' guard (16 Dec 2026). Every line the engine's side inserts fired
+//    tr_WyslaneDoFK (the lines of documents sent to the accounting program), which turned the line into a document
+//    of its columns before asking whether the writer is checked at all and then asked Fn_ZapisSprawdzany, a SQL
+//    function planned anew at every call (116 us; three more calls each statement): about 120 us a line, 120 ms of
+//    a 1,000-line save and of the window's 1,000 statements alike. Now the writer's check keeps its plan and compares
+//    the table's owner with the writer's role by its number (7 us); the inserted lines are asked once a statement
+//    whether their document was sent (tr_WyslaneDoFK_PozycjeNowe, as the deleted ones were), and the row's document
+//    of columns is made only for the writers checked; the queue's entries of a statement's new lines and the
+//    booking's arming are one statement; and the booking keeps its plans for the session (sp_KsiegujKolejke says
+//    why). Per 1,000 single-line statements in psql (backend processor time, five runs each side by side, load
+//    18-25): 1,564 ms as it was, 1,391 ms now (medians). 20,000 lines, --lines 20000 --fifo --keep, load average
+//    17-29 on 8 cores (other helpers' builds and tests), one statement and one statement per line, the median of
+//    the paired ratios (the engine's save / the minimal writes, their medians):
+//      before (the tree as it was):   1.75 (819.7 / 399.7 ms), per line 2.37 (2,514 / 1,151 ms): exit 1
+//      after, the writer's check, the document of columns, the arming and the plans only:
+//                                     1.43 (660.2 / 477.1 ms), per line 2.06 (1,985 / 1,078 ms)
+//      after, all of it:              1.52 (1,053 / 647 ms; the minimal writes at their slowest of the day), per line
+//                                     2.31; 1.15 (555.0 / 488.8 ms), per line 2.17 (1,833 / 900 ms); 1.35 (715.6 /
+//                                     514.4 ms), per line 2.07 (1,701 / 938 ms); 1.31 (439.0 / 360.0 ms), per line
+//                                     2.14 (1,634 / 763 ms)
+//      100,000 lines, once:           1.46 (1,270 / 828 ms), per line 2.15 (3,615 / 1,698 ms)
+//    The sizes of 200,000 and 1,000,000 lines were not measured this time (their data take a quarter of an hour and
+//    more to build on this machine). One statement now meets 1.3 in one run of five at 20,000 lines and misses it by
+//    0.01 in another (1.15-1.52, against 1.75 before); one statement per line is within 2 in none (2.06-2.31, against
+//    2.37). What each single-line statement still pays beyond its minimal writes, about 0.9 ms (backend processor time
+//    of the trigger functions, psql, load 18-25, per statement): the queue's entry and arming
+//    (tblDokTransSzcz_PoDodaniu) 0.14-0.19 ms, the kept line count 0.11-0.19 ms (an update of the same kept row by
+//    every statement, whose versions pile up within the transaction), the issued-document check 0.10 ms, the row
+//    trigger 0.07-0.09 ms, the planner's setting for the lines' checks (sp_PlanLinii, twice) 0.03 ms, the
+//    administrator's check (Fn_IsSysAdmin, twice) 0.04 ms, the writer's check (three times) 0.02 ms; and the server
+//    reads the trigger conditions of the values' guard (_SprawdzWartosci) anew for every statement, about 2 % of its
+//    processor time (perf; the check constraints, read so too, another 6 %, which the minimal writes pay as well).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,

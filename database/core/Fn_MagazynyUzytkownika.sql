@@ -15,14 +15,19 @@ $$;
 -- Whether the writer of this statement is checked against the login's rights and warehouses: the engine's role,
 -- which the engine's routines and triggers run as and which checks its callers itself, and the table's owner, which
 -- the cascades of foreign keys run as, are not; every other writer is, however deep in triggers it writes.
+-- Several triggers of every statement ask it, so it keeps its plan (PL/pgSQL; a SQL function with a fixed search path
+-- is planned anew on every call) and compares the owner with the writer's role by its number rather than reading the
+-- role catalogue's view by name: 7 us a call against 116 us.
 CREATE OR REPLACE FUNCTION Fn_ZapisSprawdzany(p_Tabela oid)
 RETURNS boolean
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT current_user <> 'kalvero_silnik'
-           AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
-                            WHERE c.oid = p_Tabela AND r.rolname = current_user);
+BEGIN
+    RETURN current_user <> 'kalvero_silnik'
+           AND NOT EXISTS (SELECT 1 FROM pg_class c
+                            WHERE c.oid = p_Tabela AND c.relowner = to_regrole(quote_ident(current_user)));
+END;
 $$;
 
 -- Refuses a write of documents of warehouses not among the login's (Fn_MagazynyUzytkownika), as a write without the

@@ -12,14 +12,17 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_stary jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
-    v_nowy jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
+    v_stary jsonb;
+    v_nowy jsonb;
     v_wolne text[] := TG_ARGV[1:];
     v_wyslany boolean;
 BEGIN
     IF NOT Fn_ZapisSprawdzany(TG_RELID) OR Fn_IsSysAdmin() THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
+    -- The rows as documents only for the writers checked: a stock line is wide, and every line written comes here.
+    v_stary := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
+    v_nowy := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
     -- A change of the audit columns alone changes nothing that was sent.
     IF TG_OP = 'UPDATE' AND (v_stary - v_wolne) = (v_nowy - v_wolne) THEN
         RETURN NEW;
@@ -53,12 +56,12 @@ DECLARE
 BEGIN
     -- Besides the audit columns, a sent stock document may still be invoiced (bound to its sales document) and its
     -- lines approved or fiscalised with the invoice: neither changes what was sent.
-    -- Deleted lines of stock documents are asked once a statement (tr_WyslaneDoFK_Pozycje).
+    -- Inserted and deleted lines of stock documents are asked once a statement (tr_WyslaneDoFK_Pozycje).
     FOR r IN SELECT * FROM (VALUES
                 ('tblDokTrans', 'W', '{uid_doksprzedazy}'::text[], 'INSERT OR UPDATE OR DELETE'),
                 ('tblWplatySzcz', 'W', '{}', 'INSERT OR UPDATE OR DELETE'),
                 ('tblRejZakupuWplaty', 'W', '{}', 'INSERT OR UPDATE OR DELETE'),
-                ('tblDokTransSzcz', 'D', '{zatwierdzone,drukarkafiskalna}', 'INSERT OR UPDATE'),
+                ('tblDokTransSzcz', 'D', '{zatwierdzone,drukarkafiskalna}', 'UPDATE'),
                 ('tblWplaty', 'P', '{}', 'INSERT OR UPDATE OR DELETE'),
                 ('tblRejZakupu', 'R', '{}', 'INSERT OR UPDATE OR DELETE'),
                 ('tblRejZakupuSzcz', 'R', '{}', 'INSERT OR UPDATE OR DELETE')) AS t(tabela, rodzaj, wolne, zdarzenia)

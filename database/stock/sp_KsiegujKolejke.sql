@@ -37,6 +37,12 @@ SET jit = off
 -- index take 0.06 s). The routines it calls work under these settings too.
 SET enable_seqscan = off
 SET enable_indexonlyscan = off
+-- Planned once per session, not once per commit: a plan made for each call's queue cost more than the booking of a
+-- small document (a receipt of one line took 8.5 ms to delete, 2.5 ms with the plans kept), and the planner keeps
+-- making them while the plan it would keep reckons the queue's arrays at ten lines and a custom one at their true
+-- few. Since every statement is written to grow with the lines under the kept plan too, nothing else changes. The
+-- routines it calls work under this setting as well, the issue lines' booking apart (sp_KsiegujWydania).
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();

@@ -31,6 +31,9 @@ SET jit = off
 -- an index read whole where the table alone could answer (sp_KsiegujKolejke says why).
 SET enable_seqscan = off
 SET enable_indexonlyscan = off
+-- Planned once per session (sp_KsiegujKolejke says why): its reading, planned for each call's lines, was a third of
+-- a small receipt's deletion.
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);

@@ -27,6 +27,9 @@ SET enable_hashjoin = on
 SET enable_mergejoin = off
 SET enable_seqscan = off
 SET enable_indexonlyscan = off
+-- Its matching of the queue's sets by hashing is planned for each call's lines, as before, whatever its caller
+-- keeps: a plan kept for the session reckons the arrays at ten lines, where a nested loop over every pair would do.
+SET plan_cache_mode = auto
 AS $$
 DECLARE
     -- The allocation rows to write, in booking order.

@@ -175,8 +175,10 @@ DECLARE
     v_przesuniecia citext[];
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
-    -- The lines queued in the order written, each with its document's warehouse; the transfers among their
-    -- documents noted on the way (each document probed by its key, not compared with every transfer there is).
+    -- The lines queued in the order written, each with its document's warehouse, and the booking armed by the same
+    -- statement (only the arming entry is unique to the transaction; the window writes a statement per line, and
+    -- each statement here is paid once per line there); the transfers among their documents noted on the way (each
+    -- document probed by its key, not compared with every transfer there is).
     WITH q AS MATERIALIZED (
         SELECT n.UID, n.WK, n.Indeks, h.UID AS Dok, h.Nr_Mag,
                h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
@@ -184,13 +186,15 @@ BEGIN
           LEFT JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
                               WHERE h.UID = n.UID_MainTab OFFSET 0) h ON true),
     k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-          SELECT v_xid, 'L', q.UID, true, Fn_KluczIndeksu(q.Nr_Mag, q.WK, q.Indeks) FROM q)
+          SELECT v_xid, 'L', q.UID, true, Fn_KluczIndeksu(q.Nr_Mag, q.WK, q.Indeks) FROM q
+          UNION ALL
+          SELECT v_xid, 'T', '', false, NULL
+          ON CONFLICT DO NOTHING)
     SELECT array_agg(DISTINCT q.Dok) FILTER (WHERE q.Przesuniecie) INTO v_przesuniecia FROM q;
     IF v_przesuniecia IS NOT NULL THEN
         PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
            FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
     END IF;
-    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
     PERFORM sp_PlanLinii(false);
     RETURN NULL;
 END;

@@ -178,3 +178,26 @@ CREATE OR REPLACE TRIGGER tblDokTrans_KsiegowanieZmiana
     WHEN ((OLD.Data_wystawienia, OLD.Kurs, OLD.Nr_Mag, OLD.KodDok, OLD.Z_UID_DokTrans) IS DISTINCT FROM
           (NEW.Data_wystawienia, NEW.Kurs, NEW.Nr_Mag, NEW.KodDok, NEW.Z_UID_DokTrans))
     EXECUTE FUNCTION tblDokTrans_Ksiegowanie();
+
+-- A statement deleting headers deletes their lines by the foreign key's cascade, whose statement the server plans
+-- (and a session keeps) while the headers' statement runs: its sequential scans are set aside meanwhile, as for a
+-- statement writing lines (sp_PlanLinii). Otherwise the plan a session keeps reckons each document at its share of
+-- the line table (a third of it with three documents) and reads the whole table for every deleted header: 51 ms
+-- for a receipt of 200 lines among 60,000, against 1 ms through the key's index.
+CREATE OR REPLACE FUNCTION tblDokTrans_Usuwanie()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    PERFORM sp_PlanLinii(TG_WHEN = 'BEFORE');
+    RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTrans_PrzedUsunieciem
+    BEFORE DELETE ON tblDokTrans
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTrans_Usuwanie();
+CREATE OR REPLACE TRIGGER tblDokTrans_PoUsunieciu
+    AFTER DELETE ON tblDokTrans
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTrans_Usuwanie();

@@ -112,6 +112,10 @@ TEST_F(SentTest, NothingSentOrRealisedIsChangedByAClerk) {
          "przesłany do programu finansowo-księgowego"},
         {"sent issue's line deleted", "DELETE FROM tblDokTransSzcz WHERE UID = '{WZ-1}'", "KV351",
          "przesłany do programu finansowo-księgowego"},
+        {"sent issue given a line",
+         "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+         "VALUES ('{WZ-2}', '{WZ}', 1, 'V23', 1, 10, 12.30, '23')",
+         "KV351", "przesłany do programu finansowo-księgowego"},
         {"sent issue's lines deleted together", "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = '{WZ}'", "KV351",
          "przesłany do programu finansowo-księgowego"},
         {"sent issue re-described", "UPDATE tblDokTrans SET Opis = 'x' WHERE UID = '{WZ}'", "KV351",
