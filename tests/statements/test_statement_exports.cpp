@@ -125,13 +125,13 @@ constexpr TMonthFigures kEveryday{"50", "20", "133.33", "19", "2"};
 // stays below a thousand million.
 constexpr TMonthFigures kLarge{"1200000", "600000", "533.33", "599999", "90000"};
 
-// Options that switch a statement to a layout with titles of its own; each is run besides the menu's defaults.
+// Options that switch a statement to a layout with columns or titles of its own: every statement that asks for the
+// parameter is run with it besides the menu's defaults.
 struct TLayoutOption {
-    const char* form;
     const char* param;
     const char* value;
 };
-const TLayoutOption LayoutOptions[] = {{"TR_StanyObroty", "PokazacDokument", "1"}};
+const TLayoutOption LayoutOptions[] = {{"PokazacDokument", "1"}};
 
 // Every statement of the report menu over a March 2024 of warehouse 1.
 class StatementMonthTest : public DocPrintTest {
@@ -244,10 +244,12 @@ protected:
             if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
                 continue;
             faults << unreadable(row, suffix, amountsShrink, {}, statements);
+            const QVariantMap menu = params(row);
             for (const TLayoutOption& o : LayoutOptions)
-                if (row.QRClass == QLatin1String(o.form))
-                    faults << unreadable(row, suffix + QLatin1Char('_') + QLatin1String(o.param), amountsShrink,
-                                         {{QLatin1String(o.param), QLatin1String(o.value)}}, statements);
+                if (menu.contains(QLatin1String(o.param)))
+                    faults << unreadable(row,
+                                         suffix + QLatin1Char('_') + QLatin1String(o.param) + QLatin1String(o.value),
+                                         amountsShrink, {{QLatin1String(o.param), QLatin1String(o.value)}}, statements);
         }
         return faults;
     }
