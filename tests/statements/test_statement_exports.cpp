@@ -125,6 +125,14 @@ constexpr TMonthFigures kEveryday{"50", "20", "133.33", "19", "2"};
 // stays below a thousand million.
 constexpr TMonthFigures kLarge{"1200000", "600000", "533.33", "599999", "90000"};
 
+// Options that switch a statement to a layout with columns or titles of its own: every statement that asks for the
+// parameter is run with it besides the menu's defaults.
+struct TLayoutOption {
+    const char* param;
+    const char* value;
+};
+const TLayoutOption LayoutOptions[] = {{"PokazacDokument", "1"}};
+
 // Every statement of the report menu over a March 2024 of warehouse 1.
 class StatementMonthTest : public DocPrintTest {
 protected:
@@ -203,13 +211,15 @@ protected:
         return p;
     }
 
-    // Runs a statement as the menu runs it with params(); empty when it refuses them. `asLaidOut` gets the same
-    // pages with every text at the size its layout gives it.
-    std::optional<TPreparedReport> runStatement(const TReportItem& row, TPreparedReport* asLaidOut = nullptr) {
+    // Runs a statement as the menu runs it with params() and `options` over them; empty when it refuses them.
+    // `asLaidOut` gets the same pages with every text at the size its layout gives it.
+    std::optional<TPreparedReport> runStatement(const TReportItem& row, TPreparedReport* asLaidOut = nullptr,
+                                                const QVariantMap& options = {}) {
         TMyReport rep;
         rep.Conn = &db();
         rep.Hooks.message = [](int, const QString&, const QString&) {};
-        const QVariantMap p = params(row);
+        QVariantMap p = params(row);
+        p.insert(options);
         for (auto it = p.begin(); it != p.end(); ++it)
             rep.Params.SetValue(it.key(), it.value());
         rep.PrintReport(row.Nazwa, 1);
@@ -233,45 +243,60 @@ protected:
         for (const TReportItem& row : ReportRegistry()) {
             if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
                 continue;
-            TPreparedReport plain;
-            const std::optional<TPreparedReport> run = runStatement(row, &plain);
-            if (!run)
-                continue;
-            ++*statements;
-            if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
-                WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + suffix + QStringLiteral(".pdf"));
-            if (plain.pageCount() != run->pageCount()) {
-                faults << row.Nazwa + QStringLiteral(": fitting changed the pages");
-                continue;
-            }
-            for (int pg = 0; pg < run->pageCount(); ++pg) {
-                const QVector<TPageItem>& items = run->pages[pg].items;
-                const QVector<TPageItem>& laidOut = plain.pages[pg].items;
-                for (qsizetype i = 0; i < items.size(); ++i) {
-                    const TPageItem& it = items[i];
-                    if (it.kind != TPageItem::Text)
-                        continue;
-                    const QString text = run->itemText(it, pg);
-                    const bool amount = !it.liczba.isEmpty() || looksLikeAmount(text);
-                    const bool shrunk =
-                        i < laidOut.size() && run->fonts[it.font].pointSize < plain.fonts[laidOut[i].font].pointSize;
-                    if (shrunk && !(amount && amountsShrink))
-                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" printed smaller (%3 wide, needs %4)")
-                                                  .arg(pg + 1)
-                                                  .arg(text)
-                                                  .arg(it.rect.width())
-                                                  .arg(plain.textInk(laidOut[i], pg).width() + 2);
-                    if (text.endsWith(QChar(0x2026)))
-                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
-                    const QRectF a = run->textInk(it, pg).adjusted(-2, 0.25, 2, -0.25);
-                    if (a.isEmpty())
-                        continue;
-                    for (qsizetype j = i + 1; j < items.size(); ++j)
-                        if (a.intersects(run->textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
-                            faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
-                                                      .arg(pg + 1)
-                                                      .arg(text, run->itemText(items[j], pg));
-                }
+            faults << unreadable(row, suffix, amountsShrink, {}, statements);
+            const QVariantMap menu = params(row);
+            for (const TLayoutOption& o : LayoutOptions)
+                if (menu.contains(QLatin1String(o.param)))
+                    faults << unreadable(row,
+                                         suffix + QLatin1Char('_') + QLatin1String(o.param) + QLatin1String(o.value),
+                                         amountsShrink, {{QLatin1String(o.param), QLatin1String(o.value)}}, statements);
+        }
+        return faults;
+    }
+
+    // One run of `row` with `options` over the menu's parameters.
+    QStringList unreadable(const TReportItem& row, const QString& suffix, bool amountsShrink,
+                           const QVariantMap& options, int* statements) {
+        QStringList faults;
+        TPreparedReport plain;
+        const std::optional<TPreparedReport> run = runStatement(row, &plain, options);
+        if (!run)
+            return faults;
+        ++*statements;
+        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
+            WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + suffix + QStringLiteral(".pdf"));
+        QString name = row.Nazwa;
+        for (auto it = options.begin(); it != options.end(); ++it)
+            name += QStringLiteral(" (%1 = %2)").arg(it.key(), it.value().toString());
+        if (plain.pageCount() != run->pageCount())
+            return {name + QStringLiteral(": fitting changed the pages")};
+        for (int pg = 0; pg < run->pageCount(); ++pg) {
+            const QVector<TPageItem>& items = run->pages[pg].items;
+            const QVector<TPageItem>& laidOut = plain.pages[pg].items;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const TPageItem& it = items[i];
+                if (it.kind != TPageItem::Text)
+                    continue;
+                const QString text = run->itemText(it, pg);
+                const bool amount = !it.liczba.isEmpty() || looksLikeAmount(text);
+                const bool shrunk =
+                    i < laidOut.size() && run->fonts[it.font].pointSize < plain.fonts[laidOut[i].font].pointSize;
+                if (shrunk && !(amount && amountsShrink))
+                    faults << name + QStringLiteral(" p. %1: \"%2\" printed smaller (%3 wide, needs %4)")
+                                         .arg(pg + 1)
+                                         .arg(text)
+                                         .arg(it.rect.width())
+                                         .arg(plain.textInk(laidOut[i], pg).width() + 2);
+                if (text.endsWith(QChar(0x2026)))
+                    faults << name + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
+                const QRectF a = run->textInk(it, pg).adjusted(-2, 0.25, 2, -0.25);
+                if (a.isEmpty())
+                    continue;
+                for (qsizetype j = i + 1; j < items.size(); ++j)
+                    if (a.intersects(run->textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
+                        faults << name + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
+                                             .arg(pg + 1)
+                                             .arg(text, run->itemText(items[j], pg));
             }
         }
         return faults;

@@ -79,12 +79,22 @@ private:
         k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 8)
             .col(QStringLiteral("WK"), 20)
             .col(QStringLiteral("Indeks"), 122)
-            .col(docs ? QStringLiteral("Nazwa/Kod dok.  Nr mag.  Data dok.  Nr dokumentu") : QStringLiteral("Nazwa"),
-                 150)
+            .col(QStringLiteral("Nazwa"), 150)
             .col(QStringLiteral("Jm"), 28);
         for (const TFigure& f : Figures)
             k.col(QString::fromUtf8(f.title), f.width, Qt::AlignRight, 2);
-        twoLineHead(l, k, w);
+        // A document line leaves the name, unit and opening stock columns empty: its fields take that room in
+        // columns of their own after the document's kind, each under its heading on a third line of the head.
+        TColumns dk(k.left(3) + 6);
+        dk.col(QString(), 20, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Kod dok."), 48, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Nr mag."), 44, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data dok."), 56, Qt::AlignLeft, 6);
+        dk.col(QStringLiteral("Nr dokumentu"), k.left(6) - 4 - (dk.left(3) + dk.width(3) + 6));
+        TReportBand& ch = twoLineHead(l, k, w, docs ? 12 : 0);
+        if (docs)
+            for (int i = 1; i < dk.count(); ++i)
+                ch.add(Label(dk.titles()[size_t(i)].text).at(dk.left(i), 26, dk.width(i), 11));
 
         std::vector<TValueFn> values;
         for (const TFigure& f : Figures) {
@@ -142,12 +152,13 @@ private:
         d.font(Regular, 7).height(docs ? 10 : 0);
         d.enabled = docs;
         d.beforePrint([](TBandEvent& e) { e.print = e.ctx.field(QStringLiteral("KodDok")).toInt() > 0; });
+        const QString docFields[] = {QStringLiteral("PR"), QStringLiteral("KodDok"), QStringLiteral("NrMag")};
+        for (int i = 0; i < 3; ++i)
+            d.add(Field(docFields[i]).at(dk.left(i), 0, dk.width(i), 10));
         d.add(Expr([](const TReportContext& c) {
-                  return c.text(QStringLiteral("PR")) + QStringLiteral("  ") + c.text(QStringLiteral("KodDok")) +
-                         QStringLiteral("  ") + c.text(QStringLiteral("NrMag")) + QStringLiteral("  ") +
-                         DateText(c.field(QStringLiteral("DataDok")).toDate()) + QStringLiteral("  ") +
-                         c.text(QStringLiteral("NrDok"));
-              }).at(k.left(3) + 10, 0, k.width(3) - 10, 10));
+                  return DateText(c.field(QStringLiteral("DataDok")).toDate());
+              }).at(dk.left(3), 0, dk.width(3), 10));
+        d.add(Field(QStringLiteral("NrDok")).at(dk.left(4), 0, dk.width(4), 10));
         d.add(Expr([](const TReportContext& c) {
                   return MoneyText(c.field(QStringLiteral("IloscP")), QStringLiteral(" "), 3);
               })

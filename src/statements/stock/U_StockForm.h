@@ -23,16 +23,18 @@ protected:
     }
 
     // The column head: each title on two lines, the parts either side of its slash ("Stan/magazynu"; "/wartość"
-    // leaves the upper line to a heading over several columns), over a rule. Returns the band for such headings.
-    static report::TReportBand& twoLineHead(report::TReportLayout& l, const report::TColumns& k, double w) {
+    // leaves the upper line to a heading over several columns), over a rule. Returns the band for such headings;
+    // `below` leaves room under the two lines for a line of headings of the caller's own.
+    static report::TReportBand& twoLineHead(report::TReportLayout& l, const report::TColumns& k, double w,
+                                            double below = 0) {
         report::TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(report::Bold, 7);
+        ch.height(28 + below).font(report::Bold, 7);
         for (int i = 0; i < k.count(); ++i) {
             const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
             for (int line = 0; line < parts.size() && line < 2; ++line)
                 ch.add(report::Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
         }
-        ch.add(report::HLine().at(0, 27, w, 0.5).pen(0.5));
+        ch.add(report::HLine().at(0, 27 + below, w, 0.5).pen(0.5));
         return ch;
     }
 
