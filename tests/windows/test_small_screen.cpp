@@ -162,7 +162,8 @@ TEST_F(SmallScreenLayout, EveryAmountAListShowsHasItsTwoDecimals) {
                                       QStringLiteral("Wpłaty"),         QStringLiteral("Podatek VAT"),
                                       QStringLiteral("Wartość netto"),  QStringLiteral("Wartość VAT"),
                                       QStringLiteral("Wartość brutto"), QStringLiteral("Kwota waluty")};
-    static const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9]{1,3}([. ]?[0-9]{3})*,[0-9]{2,4}( [^0-9 ]+)?$"));
+    static const QRegularExpression twoDecimals(
+        QStringLiteral("^-?[0-9]{1,3}([. ]?[0-9]{3})*,[0-9]{2,4}( [^0-9 ]+)?$"));
     const QList<Opened> windows = {
         {"the receivables",
          [] {
