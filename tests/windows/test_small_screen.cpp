@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <QTreeView>
 
 using namespace kalvero;
+using kalvero::test::OpenDocumentsOfCode;
 using kalvero::test::SmallScreenTest;
 
 namespace {
@@ -134,6 +136,34 @@ TEST_F(SmallScreenLayout, TheReceivablesAndTheDuplicatesShowTheirColumnsWithoutS
         wiersz << grid->model()->index(0, c).data().toString();
     EXPECT_TRUE(wiersz.contains(QStringLiteral("24,60")) && !wiersz.contains(QStringLiteral("24,6")))
         << wiersz.join(u'|').toStdString();
+    closeAll();
+}
+
+// The header of a correction reads whole: the corrected document's kind, number and both its dates stand inside the
+// page without scrolling sideways.
+TEST_F(SmallScreenLayout, TheCorrectionsHeaderReadsWithoutScrollingSideways) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok' WHERE KodDok = 201"));
+    QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+    ASSERT_NE(dl, nullptr);
+    QApplication::processEvents();
+    OpenDocumentsOfCode(dl, true, 201);
+    dl->findChild<QTabWidget*>(QStringLiteral("pcDokList"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* row = dl->findChild<QWidget*>(QStringLiteral("DNRow_DokSprz_NrDok"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isVisibleTo(dl));
+    auto* scroll = qobject_cast<QScrollArea*>(
+        dl->findChild<QWidget*>(QStringLiteral("panDokument"))->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    for (const char* f : {"edDokSprz_DataWyst", "edDokSprz_DataSprz"}) {
+        QWidget* e = row->findChild<QWidget*>(QString::fromLatin1(f));
+        ASSERT_NE(e, nullptr) << f;
+        const QRect inView(e->mapTo(scroll->viewport(), QPoint(0, 0)), e->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << f;
+    }
+    const QStringList c = cut(dl);
+    EXPECT_TRUE(c.isEmpty()) << c.join(QLatin1Char('\n')).toStdString();
     closeAll();
 }
 
