@@ -409,6 +409,46 @@ TEST_F(DataSetTest, MoneyIsHeldExactlyAndRefusedAsDouble) {
               QStringLiteral("0.3000"));
 }
 
+// An amount of money, as the tables hold it, shows its grosz wherever a window shows it ("73,80", not "73,8"), and a
+// price held to more places keeps them; a quantity, a rate or a number worked out by the statement shows as it is,
+// and a format of the window's own still rules.
+TEST_F(DataSetTest, AnAmountOfMoneyShowsItsGrosz) {
+    db().execScript(QStringLiteral(R"(
+        CREATE TABLE tblKwoty (ID integer PRIMARY KEY, Cena numeric(19, 4), Kurs numeric(19, 4),
+                               Ilosc numeric(15, 3), Netto numeric(19, 4));
+        INSERT INTO tblKwoty VALUES (1, 73.8, 4.2, 2, 20), (2, 0.0125, 4.2512, 2.5, -1.5), (3, 0, 1, 0, NULL);
+    )"));
+    TDataSet ds(&db());
+    ds.setSQL(QStringLiteral("SELECT Cena, Kurs, Ilosc, Netto, Netto * 2 AS Razem FROM tblKwoty ORDER BY ID"));
+    ds.open();
+    const struct Row {
+        const char* cena;
+        const char* kurs;
+        const char* ilosc;
+        const char* netto;
+        const char* razem;
+    } rows[] = {
+        {"73,80", "4,2", "2", "20,00", "40"},
+        {"0,0125", "4,2512", "2,5", "-1,50", "-3"},
+        {"0,00", "1", "0", "", ""},
+    };
+    const char* fields[] = {"Cena", "Kurs", "Ilosc", "Netto", "Razem"};
+    int r = 0;
+    for (ds.first(); !ds.eof(); ds.next(), ++r) {
+        const char* expected[] = {rows[r].cena, rows[r].kurs, rows[r].ilosc, rows[r].netto, rows[r].razem};
+        for (int f = 0; f < 5; ++f) {
+            EXPECT_EQ(ds.fieldByName(QString::fromLatin1(fields[f])).displayText(), QString::fromLatin1(expected[f]))
+                << fields[f] << " of row " << r;
+            EXPECT_EQ(ds.displayTextAt(r, ds.fieldByName(QString::fromLatin1(fields[f])).index()),
+                      QString::fromLatin1(expected[f]))
+                << fields[f] << " of row " << r;
+        }
+    }
+    ds.fieldByName(QStringLiteral("Cena")).DisplayFormat = QStringLiteral("#,##0.000");
+    ds.first();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Cena")).displayText(), QStringLiteral("73,800"));
+}
+
 // A date, date-and-time or time given as text is read as the program shows it (or in the database's own form) and
 // held as a date, so the server never reads the text in its own order of day and month; a text that names none is
 // refused in the user's words and the field keeps its value.

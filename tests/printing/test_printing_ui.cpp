@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -423,6 +424,43 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
             ASSERT_EQ(it->second.value(i).toStdString(), block.value(i).toStdString())
                 << key.toStdString() << "; the whole text is in " << actual.toStdString();
     }
+}
+
+// A statement's window opens at the statement's one report whichever way it is reached: from the menu, or as the stock
+// window stands active, with its code's report or without one.
+TEST_F(RepDataTest, AStatementOpensAtItsOnlyReportFromEveryEntry) {
+    const struct Entry {
+        const char* name;
+        std::function<void()> set;
+    } entries[] = {
+        {"the menu", [] {}},
+        {"the stock window active",
+         [this] {
+             rep.ActiveClass = QStringLiteral("TF_DokList");
+             rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_DokList"));
+             rep.Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), QStringLiteral("Przychód z zewnątrz"));
+         }},
+        {"the stock window active at a code without a report",
+         [this] {
+             rep.ActiveClass = QStringLiteral("TF_DokList");
+             rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_DokList"));
+         }},
+    };
+    QStringList empty;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement())
+            continue;
+        for (const Entry& e : entries) {
+            if (!forStatement(row))
+                continue;
+            e.set();
+            auto* w = new TF_RepData;
+            if (w->reportList()->count() != 1 || w->reportList()->currentIndex() != 0)
+                empty << row.Nazwa + QStringLiteral(" from ") + QString::fromLatin1(e.name);
+            w->cancel();
+        }
+    }
+    EXPECT_TRUE(empty.isEmpty()) << empty.join(u'\n').toStdString();
 }
 
 TEST_F(RepDataTest, ADuplicateIsRegisteredBeforeThePrintout) {

@@ -239,7 +239,7 @@ TEST_F(StockOpsUiTest, PickersWriteTheTickedRowsOnceAndNothingWhenAStepFails) {
     TF_SelectStaleIndeksy* p = OtworzStaleIndeksy(wz);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->Lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(p->Lista()->topLevelItem(1)->text(3), QStringLiteral("12,5"));
+    EXPECT_EQ(p->Lista()->topLevelItem(1)->text(3), QStringLiteral("12,50")); // a price shows its grosz
     Shot(p, QStringLiteral("picker_stale_indeksy"));
     // Esc closes without writing.
     QTest::keyClick(p->Lista(), Qt::Key_Escape);

@@ -8,8 +8,11 @@
 #include "FU_SelectIndeksyCennika.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozycje.h"
+#include "FU_SelectStanyMag.h"
 #include "FU_ZamowieniaWlasne.h"
 #include "FU_tbl_Zamowienia.h"
+#include "FU_tsl_Grupy.h"
+#include "FU_tsl_Kolory.h"
 #include "ProgramHarness.h"
 #include "SalesWindowFixture.h"
 #include "U_DataWindow.h"
@@ -148,6 +151,16 @@ protected:
         db().exec(QStringLiteral("INSERT INTO tblCennik (UID, Typ, WK, Indeks, WazneOd, CenaZbytuNetto, "
                                  "CenaZbytuBrutto, Waluta) SELECT '{C-' || Indeks || '}', 'Centralny', WK, Indeks, "
                                  "'2026-01-01', 12.5, 15.38, 'ZŁ' FROM tblKartOp"));
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('01', 'Czerwień karminowa'), ('02', 'Zieleń butelkowa'),
+                ('03', 'Błękit pruski ciemny');
+            UPDATE tblKartOp SET Nazwa = 'Wiertarko-wkrętarka akumulatorowa z zestawem bitów'
+             WHERE Indeks = 'V8';
+            DELETE FROM tslGrupy WHERE Tabela = 'tblKartOp';
+            INSERT INTO tslGrupy (Tabela, NrBitu, Opis, Waga) VALUES
+                ('tblKartOp', 0, 'Towary sezonowe z importu', 1),
+                ('tblKartOp', 2, 'Wyprzedaż końcówek serii', 4);
+        )"));
         kor = doc(1, 213, day(3, 5));
         db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5, DokSprz_UID = ? WHERE UID = ?"), {fa, kor});
         return {
@@ -175,6 +188,22 @@ protected:
                      w->PokazZmianeCen(f);
                  return static_cast<QWidget*>(w);
              }},
+            {"Wybierz kolory",
+             [] {
+                 auto* w = qobject_cast<TF_SelectKolory*>(ShowMyForm(QStringLiteral("TF_SelectKolory")));
+                 if (w)
+                     w->PokazWybierzKolory({[](const QString&) {}}, {});
+                 return static_cast<QWidget*>(w);
+             }},
+            {"Wybierz stany magazynu",
+             [] {
+                 auto* w = qobject_cast<TF_SelectStanyMag*>(ShowMyForm(QStringLiteral("TF_SelectStanyMag")));
+                 if (w)
+                     w->LoadPositions();
+                 return static_cast<QWidget*>(w);
+             }},
+            {"Wybierz grupy",
+             [] { return static_cast<QWidget*>(PokazWybierzGrupy(QStringLiteral("tblKartOp"), nullptr, false, 5)); }},
         };
     }
     static QString pictureName(const char* name) {

@@ -1,17 +1,24 @@
 // The windows a new user found cut on a 1366×768 screen, opened the way the user opened them: each lies inside the
 // main window's area with every caption whole.
+#include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_Wplaty.h"
 #include "SmallScreenFixture.h"
 #include "U_WplatyWindows.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace kalvero;
+using kalvero::test::OpenDocumentsOfCode;
 using kalvero::test::SmallScreenTest;
 
 namespace {
@@ -94,30 +101,191 @@ TEST_F(SmallScreenLayout, PickersShowTheirColumnsWithoutScrollingSideways) {
     }
 }
 
-// The receivables open as wide as their columns need, within the area: the amounts and dates read without scrolling
-// sideways, and an amount shows its two decimals.
-TEST_F(SmallScreenLayout, TheReceivablesShowTheirColumnsWithoutScrollingSideways) {
-    invoiceOf(wz, day(3, 2));
-    PokazNaleznosci(1, 5, 0);
-    QWidget* nal = FindOpenForm(QStringLiteral("TF_Naleznosci"));
-    ASSERT_NE(nal, nullptr);
-    for (QWidget* w : {nal}) {
-        SCOPED_TRACE(w->objectName().toStdString());
+// The receivables and the issued duplicates open as wide as their columns need, within the area: the amounts and
+// dates read without scrolling sideways, and an amount shows its two decimals.
+TEST_F(SmallScreenLayout, TheReceivablesAndTheDuplicatesShowTheirColumnsWithoutScrollingSideways) {
+    const QString fa = invoiceOf(wz, day(3, 2));
+    db().exec(QStringLiteral("INSERT INTO tslDuplikaty (FaUID, NrDuplikatu, Data) VALUES (?, 1, ?::date)"),
+              {fa, day(3, 3)});
+    const QList<Opened> lists = {
+        {"the receivables",
+         [] {
+             PokazNaleznosci(1, 5, 0);
+             return FindOpenForm(QStringLiteral("TF_Naleznosci"));
+         }},
+        {"the issued duplicates", [] { return ShowMyForm(QStringLiteral("TF_PrzegladDupl")); }},
+    };
+    for (const Opened& l : lists) {
+        SCOPED_TRACE(l.name);
+        QWidget* w = l.open();
+        ASSERT_NE(w, nullptr);
         QApplication::processEvents();
         auto* grid = w->findChild<QAbstractItemView*>();
         ASSERT_NE(grid, nullptr);
         EXPECT_TRUE(fits(w));
         EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "a window " << SubWindowOf(w)->width() << " wide";
+        shot(QStringLiteral("1366x768_5_") + pictureName(l.name));
+        closeAll();
     }
-    auto* grid = nal->findChild<QAbstractItemView*>();
+    PokazNaleznosci(1, 5, 0);
+    QApplication::processEvents();
+    auto* grid = FindOpenForm(QStringLiteral("TF_Naleznosci"))->findChild<QAbstractItemView*>();
     ASSERT_GT(grid->model()->rowCount(), 0);
     QStringList wiersz;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         wiersz << grid->model()->index(0, c).data().toString();
     EXPECT_TRUE(wiersz.contains(QStringLiteral("24,60")) && !wiersz.contains(QStringLiteral("24,6")))
         << wiersz.join(u'|').toStdString();
-    shot(QStringLiteral("1366x768_5_TF_Naleznosci_waskie_ekrany"));
     closeAll();
+}
+
+// The header of a correction reads whole: the corrected document's kind, number and both its dates stand inside the
+// page without scrolling sideways.
+TEST_F(SmallScreenLayout, TheCorrectionsHeaderReadsWithoutScrollingSideways) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok' WHERE KodDok = 201"));
+    QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+    ASSERT_NE(dl, nullptr);
+    QApplication::processEvents();
+    OpenDocumentsOfCode(dl, true, 201);
+    dl->findChild<QTabWidget*>(QStringLiteral("pcDokList"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* row = dl->findChild<QWidget*>(QStringLiteral("DNRow_DokSprz_NrDok"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isVisibleTo(dl));
+    auto* scroll = qobject_cast<QScrollArea*>(
+        dl->findChild<QWidget*>(QStringLiteral("panDokument"))->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    for (const char* f : {"edDokSprz_DataWyst", "edDokSprz_DataSprz"}) {
+        QWidget* e = row->findChild<QWidget*>(QString::fromLatin1(f));
+        ASSERT_NE(e, nullptr) << f;
+        const QRect inView(e->mapTo(scroll->viewport(), QPoint(0, 0)), e->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << f;
+    }
+    const QStringList c = cut(dl);
+    EXPECT_TRUE(c.isEmpty()) << c.join(QLatin1Char('\n')).toStdString();
+    closeAll();
+}
+
+// Every amount of money a window lists shows its two decimals ("73,80", "20,00", never "73,8" or "20"): the
+// receivables, a bank statement's payments, a sales document's lines, the lines to correct and the purchase
+// register, each at a row of its own.
+TEST_F(SmallScreenLayout, EveryAmountAListShowsHasItsTwoDecimals) {
+    const QString fa = invoiceOf(wz, day(3, 2));
+    db().exec(QStringLiteral("INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NrRap, NR) VALUES ('{KP-1}', 'O', 1, "
+                             "?::timestamp, 1, 'KP/1')"),
+              {day(3, 3)});
+    db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES ('{KP-1}', "
+                             "?, 20)"),
+              {fa});
+    kor = doc(1, 213, day(3, 5));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5, DokSprz_UID = ? WHERE UID = ?"), {fa, kor});
+    db().exec(QStringLiteral("INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, SposobZaplaty, Kwota, "
+                             "Zaplacono, IDOdbiorcy) VALUES (1, 'FaVat', 'Z/1', ?::timestamp, 'przelew', 73.8, 20, 5)"),
+              {day(3, 2)});
+    // The titles of money columns, as the windows name them.
+    static const QStringList money = {QStringLiteral("Cena"),           QStringLiteral("Cena netto"),
+                                      QStringLiteral("Cena brutto"),    QStringLiteral("Cena po upuście"),
+                                      QStringLiteral("Kwota faktury"),  QStringLiteral("Zapłacono"),
+                                      QStringLiteral("Pozostało"),      QStringLiteral("Kwota"),
+                                      QStringLiteral("Kwota netto"),    QStringLiteral("Do zapłaty"),
+                                      QStringLiteral("Wpłaty"),         QStringLiteral("Podatek VAT"),
+                                      QStringLiteral("Wartość netto"),  QStringLiteral("Wartość VAT"),
+                                      QStringLiteral("Wartość brutto"), QStringLiteral("Kwota waluty")};
+    static const QRegularExpression twoDecimals(
+        QStringLiteral("^-?[0-9]{1,3}([. ]?[0-9]{3})*,[0-9]{2,4}( [^0-9 ]+)?$"));
+    const QList<Opened> windows = {
+        {"the receivables",
+         [] {
+             PokazNaleznosci(1, 5, 0);
+             return FindOpenForm(QStringLiteral("TF_Naleznosci"));
+         }},
+        {"the payments",
+         [] {
+             auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")));
+             if (w) {
+                 w->UstawTyp(QStringLiteral("O"));
+                 w->PageCtrl()->setCurrentIndex(1);
+             }
+             return static_cast<QWidget*>(w);
+         }},
+        {"the sales document's lines",
+         [fa] {
+             auto* w = qobject_cast<TF_tbl_DokSprzedazy*>(ShowMyForm(QStringLiteral("TF_tbl_DokSprzedazy")));
+             if (w) {
+                 w->SetTypDok(QStringLiteral("Faktura VAT"));
+                 w->DokDataSet()->locate({QStringLiteral("UID")}, {fa});
+                 w->findChild<QTabWidget*>()->setCurrentIndex(2);
+             }
+             return static_cast<QWidget*>(w);
+         }},
+        {"the lines to correct", [this] { return static_cast<QWidget*>(OtworzPozycjeDoKorekty(kor)); }},
+        {"the purchase register", [] { return ShowMyForm(QStringLiteral("TF_tbl_RejZakupu")); }},
+    };
+    QStringList bad;
+    for (const Opened& o : windows) {
+        SCOPED_TRACE(o.name);
+        QWidget* w = o.open();
+        ASSERT_NE(w, nullptr) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+        QApplication::processEvents();
+        int amounts = 0;
+        for (QAbstractItemView* g : w->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* m = g->model();
+            if (!m || !g->isVisibleTo(w) || qobject_cast<QHeaderView*>(g))
+                continue;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString title = m->headerData(c, Qt::Horizontal).toString();
+                if (!money.contains(title))
+                    continue;
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    const QString text = m->index(r, c).data().toString();
+                    if (text.isEmpty())
+                        continue;
+                    ++amounts;
+                    if (!twoDecimals.match(text).hasMatch())
+                        bad << QStringLiteral("%1: \"%2\" %3 in row %4")
+                                   .arg(QString::fromUtf8(o.name), title, text)
+                                   .arg(r);
+                }
+            }
+        }
+        EXPECT_GT(amounts, 0) << "no amount shown";
+        shot(QStringLiteral("1366x768_5_kwoty_") + pictureName(o.name));
+        closeAll();
+    }
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+}
+
+// Every work window that lists rows opens as wide as its list's columns need, as far as the area allows: its list
+// reads without scrolling sideways, or the window already fills the area's width.
+TEST_F(SmallScreenLayout, EveryListOpensAsWideAsItsColumnsAllowInTheArea) {
+    invoiceOf(wz, day(3, 2));
+    harness->answer = [](int, const QString&, int) { return 7; };
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(50);
+    QStringList narrow;
+    for (const QString& cls : RegisteredFormClasses()) {
+        if (!IsFormClassBuilt(cls))
+            continue;
+        SCOPED_TRACE(cls.toStdString());
+        QWidget* w = ShowMyForm(cls);
+        if (!w)
+            continue;
+        QApplication::processEvents();
+        QMdiSubWindow* sub = SubWindowOf(w);
+        if (sub && !sub->isMaximized() && sub->width() < area()->width())
+            for (QAbstractItemView* g : w->findChildren<QAbstractItemView*>()) {
+                if (!g->isVisibleTo(w) || folded(g, w) || !g->horizontalScrollBar()->isVisible())
+                    continue;
+                narrow << QStringLiteral("%1 %2 wide: %3").arg(cls).arg(sub->width()).arg(g->objectName());
+            }
+        closeAll();
+    }
+    EXPECT_TRUE(narrow.isEmpty()) << narrow.join(u'\n').toStdString();
 }
 
 } // namespace

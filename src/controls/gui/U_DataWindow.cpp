@@ -1,5 +1,6 @@
 #include "U_DataWindow.h"
 
+#include "U_ColumnsWhole.h"
 #include "U_WinPrefs.h"
 
 #include "FU_DBNav.h"
@@ -217,6 +218,8 @@ QTableView* TDataWindow::MakeGrid(const QString& objectName, TDataSet* ds) {
     // The header forgets its sizes on every reset of the model: the widths come back from the fields.
     connect(model, &QAbstractItemModel::modelReset, grid, [this, grid, model] { applyColumnWidths(grid, model); });
     applyColumnWidths(grid, model);
+    // A list opens as wide as its columns, as far as the main window's area allows.
+    ShowColumnsWhole(this, grid);
     if (!m_grid) {
         m_grid = grid;
         m_model = model;

@@ -1,5 +1,6 @@
 #include "U_PickerWindow.h"
 
+#include "U_ColumnsWhole.h"
 #include "U_WinPrefs.h"
 
 #include <QHBoxLayout>
@@ -15,11 +16,6 @@ QPushButton* TPickerWindow::PickerButton(const char* name, const QString& text) 
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-void TPickerWindow::ShowAllColumns() {
-    if (m_pickerGrid)
-        GrowToShowColumns(this, m_pickerGrid);
 }
 
 void TPickerWindow::WybierzWszystko(bool odwroc) {
@@ -43,6 +39,7 @@ QTableWidget* TPickerWindow::BuildPickerBody(QVBoxLayout* column, const TPickerB
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(grid, 1);
     m_pickerGrid = grid;
+    ShowColumnsWhole(this, grid);
 
     auto* bar = new QHBoxLayout;
     auto* wszystko = PickerButton("btnWszystko", QStringLiteral("Wybierz wszystko"));

@@ -39,8 +39,6 @@ protected:
     QTableWidget* BuildPickerBody(QVBoxLayout* column, const TPickerBody& body);
     // A button of the bar, named and captioned.
     static QPushButton* PickerButton(const char* name, const QString& text);
-    // Once the rows are in: the window grows, within the main window's area, to show each column of the grid.
-    void ShowAllColumns();
 
 private:
     QTableWidget* m_pickerGrid = nullptr;

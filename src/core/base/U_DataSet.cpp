@@ -3,6 +3,7 @@
 #include "U_ColumnFit.h"
 #include "U_DataSetExpr.h"
 #include "U_DateText.h"
+#include "U_DecimalText.h"
 #include "U_SysExceptions.h"
 #include "U_TypedDate.h"
 
@@ -463,10 +464,34 @@ QDateTime TField::asDateTime() const {
     return value().toDateTime();
 }
 
+// A column of money as the tables hold it: numeric(19,4), less the rates, quantities and factors kept at that
+// scale as well.
+static bool MoneyColumn(const QString& name, unsigned typeOid, int typmod) {
+    constexpr unsigned kNumericOid = 1700;
+    constexpr int kMoneyTypmod = ((19 << 16) | 4) + 4;
+    if (typeOid != kNumericOid || typmod != kMoneyTypmod)
+        return false;
+    static const QStringList notMoney = {QStringLiteral("Kurs"), QStringLiteral("Ilosc"),
+                                         QStringLiteral("CzasOperacyjny"), QStringLiteral("Gramatura"),
+                                         QStringLiteral("Wsk")};
+    for (const QString& n : notMoney)
+        if (name.startsWith(n, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+// What a control shows of a value of `f`: an amount of money with no format of its own shows its grosz.
+static QString FieldValueText(const TField& f, const QVariant& value) {
+    if (f.Currency && f.Kind == FieldKind::Decimal && f.DisplayFormat.isEmpty() && !value.isNull())
+        if (const auto c = Currency::fromVariant(value))
+            return MoneyText(*c);
+    return FormatFieldValue(value, f.Kind, f.DisplayFormat);
+}
+
 QString TField::displayText() const {
     if (OnGetText)
         return OnGetText(*this);
-    return FormatFieldValue(value(), Kind, DisplayFormat);
+    return FieldValueText(*this, value());
 }
 
 // A date, date-and-time or time typed by the user for a field of that kind; null for a blank text; refused
@@ -684,7 +709,7 @@ QString TDataSet::displayTextAt(int row, int fieldIndex) const {
         const auto back = qScopeGuard([this, current] { m_textRow = current; });
         return f.OnGetText(f);
     }
-    return FormatFieldValue(valueAt(row, fieldIndex), f.Kind, f.DisplayFormat);
+    return FieldValueText(f, valueAt(row, fieldIndex));
 }
 
 // --------------------------------------------------------------------------------------- notifying
@@ -982,6 +1007,7 @@ void TDataSet::describeFields(DescribedStatementPtr described) {
         f.m_typeOid = c.typeOid;
         f.m_typmod = c.typmod;
         f.Kind = c.kind;
+        f.Currency = MoneyColumn(c.name, c.typeOid, c.typmod);
         if (!kept) {
             f.FieldName = c.name;
             if (f.isNumeric())

@@ -1,4 +1,5 @@
 #include "FU_SelectIndeksyCennika.h"
+#include "U_ColumnsWhole.h"
 #include "U_DecimalText.h"
 
 #include "U_CenyUi.h"
@@ -44,6 +45,8 @@ TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     m_list->setColumnHidden(kUidColumn, true);
     m_list->setToolTip(QStringLiteral("Wybierz pozycje\nENTER - zapisz\nESC - anuluj"));
     root->addWidget(m_list, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
 
     auto* g = new QGridLayout;
     m_procent = new QLineEdit(QStringLiteral("0,0"), this);
@@ -145,10 +148,9 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
             it->setText(kUidColumn, r.str(QStringLiteral("UID")));
         }
         m_list->addTopLevelItems(linie);
-        // Each column as wide as its title and its first lines, and the window as wide as the columns.
+        // Each column as wide as its title and its first lines.
         for (int c = 0; c < kUidColumn; ++c)
             m_list->resizeColumnToContents(c);
-        GrowToShowColumns(this, m_list);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "FU_WybierzWaluty.h"
 
 #include "FU_Dialog.h"
+#include "U_ColumnsWhole.h"
 #include "U_KursyWalutUi.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
@@ -27,6 +28,8 @@ TF_WybierzWaluty::TF_WybierzWaluty(QWidget* parent)
     m_lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_lista->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     v->addWidget(m_lista, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_lista);
     auto* b = new QHBoxLayout;
     m_wszystko = new QPushButton(QStringLiteral("&Wybierz wszystko"), this);
     m_wszystko->setObjectName(QStringLiteral("btnWybierzWszystko"));
@@ -83,8 +86,6 @@ void TF_WybierzWaluty::PobierzListeKursow() {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, wybrane.contains(w.Symbol, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
     }
-    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
-    GrowToShowColumns(this, m_lista);
 }
 
 QStringList TF_WybierzWaluty::Zaznaczone() const {

@@ -47,6 +47,8 @@ TF_tbl_PM_Prognoza::TF_tbl_PM_Prognoza(QWidget* parent)
     rv->addWidget(MakeGrid(QStringLiteral("dbgPrognoza")), 1);
     rv->addWidget(MakeNavigator());
     root->addWidget(split);
+    // The room the window grows by for its list's columns goes to the list, not to the tree beside it.
+    split->setStretchFactor(1, 1);
 
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
         if (!it->parent())

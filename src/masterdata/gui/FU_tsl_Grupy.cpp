@@ -1,6 +1,7 @@
 #include "FU_tsl_Grupy.h"
 
 #include "FU_DBNav.h"
+#include "U_ColumnsWhole.h"
 #include "U_DataSet.h"
 #include "U_GrupyMask.h"
 #include "U_MasterDataDb.h"
@@ -82,6 +83,8 @@ TF_SelectGrupy::TF_SelectGrupy(QWidget* parent) : QWidget(parent) {
     m_lista->setRootIsDecorated(false);
     m_lista->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     v->addWidget(m_lista, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_lista);
     auto* close = new QPushButton(QStringLiteral("Zamknij"), this);
     close->setObjectName(QStringLiteral("btnZamknij"));
     connect(close, &QPushButton::clicked, this, [this] { Zamknij(); });
@@ -112,8 +115,6 @@ void TF_SelectGrupy::Ustaw(const QString& tabela, TDataSet* ds, bool zPola, qint
         it->setData(2, Qt::UserRole, r.integer(QStringLiteral("Waga")));
         it->setCheckState(0, GrupyMask::Bit(maska, bit) ? Qt::Checked : Qt::Unchecked);
     }
-    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
-    GrowToShowColumns(this, m_lista);
     m_lista->setFocus();
     if (m_lista->topLevelItemCount() > 0)
         m_lista->setCurrentItem(m_lista->topLevelItem(0));

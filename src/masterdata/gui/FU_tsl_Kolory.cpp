@@ -2,6 +2,7 @@
 
 #include "FU_DBNav.h"
 #include "U_CenyUi.h"
+#include "U_ColumnsWhole.h"
 #include "U_DataSet.h"
 #include "U_MasterDataDb.h"
 #include "U_SysExceptions.h"
@@ -93,6 +94,8 @@ TF_SelectKolory::TF_SelectKolory(QWidget* parent)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Wybierz"), QStringLiteral("Symbol"), QStringLiteral("Nazwa")});
     root->addWidget(m_list, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
     m_buttons = new QWidget(this);
     auto* b = new QHBoxLayout(m_buttons);
     auto* all = new QPushButton(QStringLiteral("&Wybierz wszystko"), m_buttons);
@@ -137,8 +140,6 @@ void TF_SelectKolory::PokazWybierzKolory(QList<Odbiorca> odbiorcy, std::function
             it->setText(1, r.str(QStringLiteral("NrKoloru")));
             it->setText(2, r.str(QStringLiteral("Nazwa")));
         }
-        // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
-        GrowToShowColumns(this, m_list);
         m_list->setFocus();
         m_list->setCurrentItem(m_list->topLevelItem(0));
     });

@@ -2,6 +2,7 @@
 #include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
+#include "U_ColumnsWhole.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_DataWindow.h"
@@ -58,6 +59,8 @@ TKlientDetail::TKlientDetail(const TKlientDetailDef& def, QWidget* owner) : QWid
     m_grid->setModel(model);
     FollowCurrentRow(m_grid, model);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The window the list stands in is as wide as its columns need, within the main window.
+    ShowColumnsWhole(owner, m_grid);
     auto columns = [this, model] {
         for (int c = 0; c < model->columnCount(); ++c) {
             TField* f = model->fieldOfColumn(c);

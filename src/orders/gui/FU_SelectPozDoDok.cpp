@@ -318,7 +318,6 @@ void TF_SelectPozDoDok::Odswiez() {
     }
     if (!rows.isEmpty())
         m_zapisz->setEnabled(!ReadOnly());
-    ShowAllColumns();
 }
 
 bool TF_SelectPozDoDok::Zapisz() {

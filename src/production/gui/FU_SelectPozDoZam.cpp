@@ -114,7 +114,6 @@ void TF_SelectPozDoZam::Odswiez() {
             m_grid->setItem(r, c, it);
         }
     }
-    ShowAllColumns();
 }
 
 std::function<void(TF_SelectPozDoZam&)>& TF_SelectPozDoZam::ZamowTowary() {

@@ -1,6 +1,7 @@
 #include "FU_TworzDokumentRozch.h"
 
 #include "FU_Dialog.h"
+#include "U_ColumnsWhole.h"
 #include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
@@ -105,6 +106,8 @@ TF_TworzDokumentRozch::TF_TworzDokumentRozch(QWidget* parent)
     m_list->hideColumn(kWK);
     m_list->hideColumn(kLimit);
     v->addWidget(m_list, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
     // Says why the list is empty, so an order without recipes is not taken for a fault.
     m_labInfo = new QLabel;
     m_labInfo->setObjectName(QStringLiteral("labInfo"));

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_Search.h"
+#include "U_ColumnsWhole.h"
 #include "U_DataSetModel.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
@@ -115,6 +116,8 @@ TF_Naleznosci::TF_Naleznosci(QWidget* parent)
     csv->setObjectName(QStringLiteral("mnuSaveCSV"));
     grid->addAction(csv);
     root->addWidget(grid, 1);
+    // As wide as the columns need, within the main window: the amounts read without scrolling sideways.
+    ShowColumnsWhole(this, grid);
     auto* bottom = new QHBoxLayout;
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("StatusBar"));
@@ -198,9 +201,6 @@ void TF_Naleznosci::zaladuj(const TBoundSql& q, Uklad uklad) {
     m_lista->setSQL(q.sql, q.params);
     m_lista->open();
     m_lista->fetchAll();
-    // As wide as the columns need, within the main window: the amounts read without scrolling sideways.
-    if (Grid())
-        GrowToShowColumns(this, Grid());
 }
 
 void TF_Naleznosci::PobierzDane() {

@@ -1,6 +1,7 @@
 #include "FU_PodgladFaktury.h"
 
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_ColumnsWhole.h"
 #include "U_DateText.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
@@ -41,6 +42,8 @@ TF_PodgladFaktury::TF_PodgladFaktury(QWidget* parent)
     for (int i = 0; i < 10; ++i)
         m_grid->setColumnWidth(i, widths[i]);
     v->addWidget(m_grid, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_grid);
     connect(close, &QPushButton::clicked, this, [this] { CloseWindow(); });
     RememberSize(770, 420);
 }

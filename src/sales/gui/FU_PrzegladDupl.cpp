@@ -4,6 +4,7 @@
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_ColumnsWhole.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -95,6 +96,8 @@ TF_PrzegladWystawionych::TF_PrzegladWystawionych(Rodzaj rodzaj, QWidget* parent)
     m_list = SiatkaPrzegladu(QStringLiteral("dbgList"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(m_list, 1);
+    // As wide as its columns need, within the main window: the numbers and dates read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
     auto* bottom = new QHBoxLayout;
     auto* faktura = new QPushButton(QStringLiteral("Faktura"));
     faktura->setObjectName(QStringLiteral("btnFakturaShow"));
@@ -135,8 +138,6 @@ TF_PrzegladWystawionych::TF_PrzegladWystawionych(Rodzaj rodzaj, QWidget* parent)
 
 void TF_PrzegladWystawionych::AfterShowData() {
     Wczytaj();
-    // As wide as its columns need, within the main window: the numbers and dates read without scrolling sideways.
-    GrowToShowColumns(this, m_list);
     m_list->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_ColumnsWhole.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
@@ -108,6 +109,8 @@ TF_PrzegladSprz::TF_PrzegladSprz(QWidget* parent)
     v->addWidget(m_labTitle);
     m_list = SiatkaPrzegladu(QStringLiteral("dbgList"));
     v->addWidget(m_list, 1);
+    // As wide as the columns of both lists need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
     auto* sum = new QHBoxLayout;
     m_labBrutto = new QLabel;
     m_labBrutto->setObjectName(QStringLiteral("labListTitle_brutto"));
@@ -124,6 +127,7 @@ TF_PrzegladSprz::TF_PrzegladSprz(QWidget* parent)
     v->addLayout(sum);
     m_details = SiatkaPrzegladu(QStringLiteral("gridDetails"));
     v->addWidget(m_details, 1);
+    ShowColumnsWhole(this, m_details);
     auto* bottom = new QHBoxLayout;
     auto* wplaty = new QPushButton(QStringLiteral("&Wpłaty"));
     wplaty->setObjectName(QStringLiteral("btnWplaty"));

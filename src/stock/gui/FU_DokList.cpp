@@ -623,7 +623,19 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
         QWidget* row = Row(page, v, QStringLiteral("DNRow_") + name, QString::fromUtf8(w.caption), &h);
         m_wiersze.insert(QStringLiteral("dnrow_") + name.toLower(), row);
         m_kolejnoscDN << name;
+        QHBoxLayout* drugaLinia = nullptr;
         if (name == QLatin1String("DokSprz_NrDok")) {
+            // The corrected document's dates go on a line of their own under its kind and number, so that the row
+            // reads whole on a small screen whatever the kind's name.
+            auto* linie = new QVBoxLayout;
+            linie->setContentsMargins(0, 0, 0, 0);
+            linie->setSpacing(2);
+            h->addLayout(linie, 1);
+            auto* pierwsza = new QHBoxLayout;
+            drugaLinia = new QHBoxLayout;
+            linie->addLayout(pierwsza);
+            linie->addLayout(drugaLinia);
+            h = pierwsza;
             m_cbKorekta = new QComboBox(row);
             m_cbKorekta->setObjectName(QStringLiteral("cbTypKorekty"));
             m_cbKorekta->addItems(
@@ -664,6 +676,10 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
             }
             if (f == QLatin1String("Data_wystawienia"))
                 h->addWidget(new QLabel(QStringLiteral("z dnia:"), row));
+            if (f == QLatin1String("DokSprz_DataWyst") && drugaLinia) {
+                h->addStretch();
+                h = drugaLinia;
+            }
             if (f == QLatin1String("DokSprz_DataWyst") || f == QLatin1String("DokSprz_DataSprz")) {
                 auto* l = new QLabel(row);
                 l->setObjectName(QStringLiteral("lab") + f);

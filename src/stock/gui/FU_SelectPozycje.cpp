@@ -1,6 +1,8 @@
 #include "FU_SelectPozycje.h"
 
 #include "FU_Dialog.h"
+#include "U_ColumnsWhole.h"
+#include "U_DecimalText.h"
 #include "U_FieldColumns.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -42,10 +44,15 @@ QString PokazLiczbe(const DbRow& r, const QString& pole) {
 }
 
 bool Liczbowe(const QString& pole) {
-    static const QStringList pola = {QStringLiteral("Cena"),         QStringLiteral("Ilosc"),
-                                     QStringLiteral("IloscKlienta"), QStringLiteral("CenaBrutto"),
-                                     QStringLiteral("CenaZakupu"),   QStringLiteral("IloscBrutto"),
-                                     QStringLiteral("Jest")};
+    static const QStringList pola = {QStringLiteral("Ilosc"), QStringLiteral("IloscKlienta"),
+                                     QStringLiteral("IloscBrutto"), QStringLiteral("Jest")};
+    return pola.contains(pole);
+}
+
+// A price shows its grosz; a quantity only the places it uses.
+bool Kwota(const QString& pole) {
+    static const QStringList pola = {QStringLiteral("Cena"), QStringLiteral("CenaBrutto"),
+                                     QStringLiteral("CenaZakupu")};
     return pola.contains(pole);
 }
 
@@ -72,6 +79,8 @@ TF_SelectLista::TF_SelectLista(const QString& objectName, const QString& caption
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->setToolTip(QStringLiteral("Wybierz pozycje\nENTER - zapisz\nESC - anuluj"));
     root->addWidget(m_list, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_list);
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("panSterowanie"));
@@ -133,14 +142,15 @@ void TF_SelectLista::Wczytaj() {
             it->setCheckState(0, zaznaczone() ? Qt::Checked : Qt::Unchecked);
             for (int i = 0; i < m_kolumny.size(); ++i) {
                 const QString& pole = m_kolumny[i].field;
-                const QString t = Liczbowe(pole) ? PokazLiczbe(r, pole) : r.str(pole);
+                const QString t = Kwota(pole)      ? MoneyText(r.str(pole))
+                                  : Liczbowe(pole) ? PokazLiczbe(r, pole)
+                                                   : r.str(pole);
                 it->setText(i + 1, t);
                 // What the row was read with, kept apart from what it shows (emptied while it is written).
                 it->setData(i + 1, Qt::UserRole, t);
             }
             dodano(it, r);
         }
-        GrowToShowColumns(this, m_list);
     });
 }
 

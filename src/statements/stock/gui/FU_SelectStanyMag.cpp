@@ -1,5 +1,6 @@
 #include "FU_SelectStanyMag.h"
 
+#include "U_ColumnsWhole.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
 #include "U_MyDB.h"
@@ -65,6 +66,8 @@ TF_SelectStanyMag::TF_SelectStanyMag(QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     v->addWidget(m_grid, 1);
+    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
+    ShowColumnsWhole(this, m_grid);
     auto* buttons = new QHBoxLayout;
     auto* invert = new QPushButton(QStringLiteral("Odwróć"));
     invert->setObjectName(QStringLiteral("btnInvert"));
@@ -140,8 +143,6 @@ void TF_SelectStanyMag::showRows(const DbRows& rows) {
     }
     if (m_grid->rowCount())
         m_grid->setCurrentCell(0, 0);
-    // As wide as its columns need, within the main window, so its rows read without scrolling sideways.
-    GrowToShowColumns(this, m_grid);
 }
 
 bool TF_SelectStanyMag::LoadPositions() {
