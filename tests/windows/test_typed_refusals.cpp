@@ -303,6 +303,8 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
     auto* e = w->findChild<QLineEdit*>(QStringLiteral("dbEdIDOdbiorcy"));
     ASSERT_NE(e, nullptr);
     name = QStringLiteral("1366x768_refusal_zamowienie_odbiorca");
+    F_MDI->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
     e->setFocus();
     QTest::keyClicks(e, QStringLiteral("999"));
     QTest::keyClick(e, Qt::Key_Tab);

@@ -2,7 +2,6 @@
 
 #include "U_DataSet.h"
 #include "U_SysExceptions.h"
-#include "ZorvEditors.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -87,17 +86,6 @@ void RequireField(const TDataSet& ds, const QString& field, const QString& capti
     const TField* f = ds.findField(field);
     if (f && f->asString().trimmed().isEmpty())
         throw ERowRefused(QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(caption), field, editor);
-}
-
-QWidget* FieldEditor(QWidget* form, const TDataSet* ds, const QString& field) {
-    if (!form || !ds || field.isEmpty())
-        return nullptr;
-    // Every house control follows its field through a link it owns.
-    for (TFieldLink* link : form->findChildren<TFieldLink*>())
-        if (link->dataSet() == ds && link->DataField.compare(field, Qt::CaseInsensitive) == 0)
-            if (auto* w = qobject_cast<QWidget*>(link->parent()))
-                return w;
-    return nullptr;
 }
 
 void TellRefused(QLineEdit* edit, const QString& caption, const QString& why) {

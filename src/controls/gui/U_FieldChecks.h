@@ -53,10 +53,6 @@ TFieldCheck ExistingText(std::function<bool(const QString&)> exists, const QStri
 // Refuses the row when its field `field` is empty: 'Pole "<caption>" musi mieć wartość.'.
 void RequireField(const TDataSet& ds, const QString& field, const QString& caption, QWidget* editor = nullptr);
 
-// The control of `form` that edits the field `field` of `ds` (a house edit, list or check box bound to it); null when
-// the form has none.
-QWidget* FieldEditor(QWidget* form, const TDataSet* ds, const QString& field);
-
 // Tells the refusal of what was typed into a plain edit (not bound to a field) in the words of a field's refusal,
 // and gives the edit the focus back; the typed text stays.
 void TellRefused(QLineEdit* edit, const QString& caption, const QString& why);

@@ -11,6 +11,7 @@
 #include "U_QMListTAB.h"
 #include "U_SysExceptions.h"
 #include "U_TypedDate.h"
+#include "ZorvEditors.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -32,6 +33,18 @@ QString Msg(const QString& key) {
 }
 
 const QString kNoUid = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+// The control of `form` that edits the field `field` of `ds`: every house control follows its field through a link
+// it owns. Null when the form has none.
+QWidget* FieldEditor(QWidget* form, const TDataSet* ds, const QString& field) {
+    if (!form || !ds || field.isEmpty())
+        return nullptr;
+    for (TFieldLink* link : form->findChildren<TFieldLink*>())
+        if (link->dataSet() == ds && link->DataField.compare(field, Qt::CaseInsensitive) == 0)
+            if (auto* w = qobject_cast<QWidget*>(link->parent()))
+                return w;
+    return nullptr;
+}
 } // namespace
 
 NavHooks& CurrentNavHooks() {
