@@ -74,9 +74,17 @@ TEST_F(OwnOrdersWindows, ANewOrderTakesTheSupplierTermsAndALineItsLastPurchasePr
     EXPECT_FALSE(w->PanGenerowanie()->isVisible());
     TDataSet* z = w->ZamWlDataSet();
     EXPECT_EQ(z->fieldByName(QStringLiteral("DataDost")).asDate(), day(3, 10));
-    z->fieldByName(QStringLiteral("IDDostawcy")).setValue(QStringLiteral("77"));
-    w->SprawdzDostawce();
+    // An unknown supplier typed is not taken: it stays typed, and the user is told why.
+    auto* dostawca = w->findChild<QLineEdit*>(QStringLiteral("edIdDostawcy"));
+    ASSERT_NE(dostawca, nullptr);
+    harness->dialogs.clear();
+    dostawca->setFocus();
+    QTest::keyClicks(dostawca, QStringLiteral("77"));
+    QTest::keyClick(dostawca, Qt::Key_Tab);
     EXPECT_TRUE(z->fieldByName(QStringLiteral("IDDostawcy")).isNull()) << "unknown supplier";
+    EXPECT_EQ(dostawca->text(), QStringLiteral("77"));
+    EXPECT_EQ(harness->dialogs,
+              QStringList{QStringLiteral("Pole \"ID dostawcy\": podany dostawca (nr 77) nie istnieje")});
     z->fieldByName(QStringLiteral("IDDostawcy")).setValue(QStringLiteral("1"));
     w->SprawdzDostawce();
     EXPECT_EQ(z->fieldByName(QStringLiteral("SposobZaplaty")).asString(), QStringLiteral("przelew"));

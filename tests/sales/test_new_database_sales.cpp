@@ -346,7 +346,7 @@ TEST_F(NewFirmSales, APaymentFindsTheInvoiceByItsNumber) {
             EXPECT_EQ(w.LabDokInfo()->text(), QStringLiteral("Piekarnia Kłos"));
             EXPECT_EQ(s->fieldByName(QStringLiteral("Zaplacono")).asCurrency()->toFixed(2), QStringLiteral("123.00"));
         } else {
-            EXPECT_TRUE(w.EdDokNr()->text().isEmpty());
+            EXPECT_EQ(w.EdDokNr()->text(), QStringLiteral("77")) << "the typed number stays to be corrected";
             EXPECT_TRUE(w.LabDokInfo()->text().contains(QStringLiteral("nr 77")))
                 << w.LabDokInfo()->text().toStdString();
             SaveScreenshot(&w, QStringLiteral("wplaty_brak_dokumentu"));

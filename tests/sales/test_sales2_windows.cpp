@@ -472,10 +472,13 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     szcz->post();
     szcz->cancel();
 
-    // The filters: a supplier id typed as text is emptied and shows every supplier.
+    // The filters: a supplier id typed as text is told naming the filter, stays typed, and the list keeps showing
+    // every supplier.
+    harness->dialogs.clear();
     w.EdIDOdbiorcy()->setText(QStringLiteral("x"));
     emit w.EdIDOdbiorcy()->editingFinished();
-    EXPECT_EQ(w.EdIDOdbiorcy()->text(), QString());
+    EXPECT_EQ(w.EdIDOdbiorcy()->text(), QStringLiteral("x"));
+    EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Pole \"Odbiorca\": \"x\" nie jest liczbą całkowitą")});
     w.ListTyp()->setCurrentIndex(2);
     emit w.ListTyp()->activated(2);
     EXPECT_EQ(w.RejDataSet()->recordCount(), 0) << "1230.00 less 30.00 and 200.00 is not paid";
@@ -514,6 +517,8 @@ TEST_F(SalesToolsWindows, ANewVatLineSavesTheGroupItsListShows) {
     TF_tbl_RejZakupu w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_EQ(w.RejUID(), QStringLiteral("{RZ-2}"));
     EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: -553,50"));
     w.Pages()->setCurrentIndex(1);
@@ -526,19 +531,37 @@ TEST_F(SalesToolsWindows, ANewVatLineSavesTheGroupItsListShows) {
     ASSERT_EQ(szcz->state(), DataSetState::Insert);
     EXPECT_EQ(grupa->currentText(), QString()) << "the new line holds no group yet";
     EXPECT_TRUE(szcz->fieldByName(QStringLiteral("GrupaPod")).isNull());
-    harness->dialogs.clear();
-    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbUPDATE);
-    EXPECT_TRUE(harness->dialogs.join(QLatin1Char('|')).contains(QStringLiteral("Grupa podatku")))
-        << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(szcz->isEditing()) << "the refused line stays to be completed";
+    // Each field the line needs and lacks is asked for by the program itself, by its caption, with the focus on it
+    // and the line left to be completed.
+    auto* netto = w.findChild<QLineEdit*>(QStringLiteral("edKwotaNetto"));
+    QStringList tytuly;
+    harness->answer = [&tytuly](int kind, const QString&, int) {
+        tytuly << DialogCaption(kind);
+        return int(mrCancel);
+    };
+    const auto brakujace = [&](const char* podpis, QWidget* pole) {
+        SCOPED_TRACE(podpis);
+        harness->dialogs.clear();
+        tytuly.clear();
+        w.Pages()->setFocus();
+        w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbUPDATE);
+        EXPECT_EQ(harness->dialogs,
+                  QStringList{QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(QString::fromUtf8(podpis))});
+        EXPECT_EQ(tytuly, QStringList{QStringLiteral("Błąd lokalny !")}) << "the program's own check, not the server's";
+        EXPECT_TRUE(szcz->isEditing()) << "the refused line stays to be completed";
+        QTRY_VERIFY(pole->hasFocus());
+    };
+    brakujace("Grupa podatku", grupa);
 
     const int t = grupa->findData(QStringLiteral("T"));
     ASSERT_GE(t, 0);
     grupa->setCurrentIndex(t);
     emit grupa->activated(t);
+    brakujace("VAT", w.EdVat());
     w.EdVat()->setCurrentIndex(w.EdVat()->findText(QStringLiteral("23")));
     emit w.EdVat()->activated(w.EdVat()->currentIndex());
-    auto* netto = w.findChild<QLineEdit*>(QStringLiteral("edKwotaNetto"));
+    brakujace("Kwota netto", netto);
+    harness->answer = nullptr;
     netto->setFocus();
     QTest::keyClicks(netto, QStringLiteral("100"));
     QTest::keyClick(netto, Qt::Key_Return);

@@ -228,12 +228,16 @@ TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
     EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123,00"));
     SaveScreenshot(&w, QStringLiteral("wplaty_szczegoly"));
 
-    // A number that finds no document clears the line's document; the save is refused by the database.
+    // A number that finds no document clears the line's document and is told naming the field; the typed number
+    // stays to be corrected, and the save is refused by the database.
     w.NavDetail()->BtnClick(navbADD);
+    harness->dialogs.clear();
     type(w.EdDokNr(), QStringLiteral("77"));
     focus(w.EdZaplacono());
-    EXPECT_TRUE(w.EdDokNr()->text().isEmpty());
+    EXPECT_EQ(w.EdDokNr()->text(), QStringLiteral("77"));
     EXPECT_TRUE(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull());
+    EXPECT_TRUE(harness->dialogs.join(u'|').startsWith(QStringLiteral("Pole \"Nr dokumentu\": brak dokumentu")))
+        << harness->dialogs.join(u'|').toStdString();
     w.NavDetail()->BtnClick(navbCANCEL);
     w.PageCtrl()->setCurrentIndex(0);
     SaveScreenshot(&w, QStringLiteral("wplaty_naglowki"));

@@ -170,12 +170,16 @@ TEST_F(DokExtrasTest, HeaderExtrasAreSavedAndReadBack) {
     EXPECT_EQ(warunki->currentIndex(), -1);
     wybierz("listKodWarunkowDostaw", QStringLiteral("EXW"));
 
-    // 14 days from an invoice of 20-12-2012 fall on 03-01-2013; a text that is no number changes nothing.
+    // 14 days from an invoice of 20-12-2012 fall on 03-01-2013; a text that is no number changes nothing, stays, and
+    // is told naming the field.
     d->fieldByName(QStringLiteral("Data_Faktury")).setValue(QDate(2012, 12, 20).startOfDay());
     wpisz("edTerminDni", QStringLiteral("14"));
     EXPECT_EQ(d->fieldByName(QStringLiteral("Termin_Zaplaty")).asDate(), QDate(2013, 1, 3));
+    harness->dialogs.clear();
     wpisz("edTerminDni", QStringLiteral("x"));
     EXPECT_EQ(d->fieldByName(QStringLiteral("Termin_Zaplaty")).asDate(), QDate(2013, 1, 3));
+    EXPECT_EQ(w->findChild<QLineEdit*>("edTerminDni")->text(), QStringLiteral("x"));
+    EXPECT_EQ(harness->dialogs.join(u'|'), QStringLiteral("Pole \"Termin zapłaty\": \"x\" nie jest liczbą całkowitą"));
 
     // The loading date: the box shows the pickers, which write date and time together.
     auto* cb = w->findChild<QCheckBox*>("cbDataZaladunku");

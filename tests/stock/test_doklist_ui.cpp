@@ -936,6 +936,7 @@ TEST_F(DokListTest, ARefusedValueStaysTypedAndIsToldWithItsCaption) {
         {false, "edData_wystawienia", poRoku, "z dnia", "spoza okresu sprawozdawczego"},
         {false, "edData_wystawienia", QStringLiteral("32-13-2026"), "z dnia", "nie jest prawidłową datą"},
         {false, "edIDOdbiorcy", QStringLiteral("abc"), "ID odbiorcy", "nie jest liczbą"},
+        {false, "edIDOdbiorcy", QStringLiteral("999"), "ID odbiorcy", "nie istnieje"},
         {true, "edIloscBrutto", QStringLiteral("dwa"), "Ilość", "nie jest liczbą"},
         {true, "edCena", QStringLiteral("1,2.5"), "Cena", "przecinek"},
         {true, "edCenaBrutto", QStringLiteral("abc"), "Cena brutto", "nie jest liczbą"},

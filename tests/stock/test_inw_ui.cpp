@@ -156,8 +156,13 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     nav(navSpis(), navbADD);
     EXPECT_EQ(w->SpisDataSet()->fieldByName(QStringLiteral("NrArkusza")).asString(), QStringLiteral("1"));
     EXPECT_EQ(w->SpisDataSet()->fieldByName(QStringLiteral("Lp")).asInteger(), 3);
+    // An unknown item is not taken: it stays typed to be corrected, and the user is told why.
+    harness->dialogs.clear();
     wpisz("edIndeks", QStringLiteral("NIEMA"));
-    EXPECT_TRUE(w->SpisDataSet()->fieldByName(QStringLiteral("Indeks")).isNull()) << "an unknown item is cleared";
+    EXPECT_TRUE(w->SpisDataSet()->fieldByName(QStringLiteral("Indeks")).isNull()) << "an unknown item is not taken";
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edIndeks"))->text(), QStringLiteral("NIEMA"));
+    EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Pole \"Indeks\": podany indeks (NIEMA) nie istnieje")});
+    harness->dialogs.clear();
     nav(navSpis(), navbCANCEL);
     SaveScreenshot(w, QStringLiteral("inw_wprowadzanie"));
 

@@ -391,7 +391,12 @@ void TZorv_DBNav::ApplyButtonLabels() {
 }
 
 void TZorv_DBNav::BtnClick(int button) {
-    NavButtonClick(button);
+    // A click made by code is a click: what it meets is told as for a button pressed, never passed to the caller.
+    try {
+        NavButtonClick(button);
+    } catch (...) {
+        HandleException(this, std::current_exception());
+    }
 }
 
 void TZorv_DBNav::NavButtonClick(int button) {

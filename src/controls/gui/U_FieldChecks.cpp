@@ -1,6 +1,10 @@
 #include "U_FieldChecks.h"
 
+#include "U_DataSet.h"
+#include "U_SysExceptions.h"
+
 #include <QHash>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 
@@ -50,6 +54,58 @@ QString FieldRefusal(const TDataSet* ds, const QString& field, const QVariant& v
 
 QString FieldRefusalText(const QString& caption, const QString& why) {
     return QStringLiteral("Pole \"%1\": %2").arg(caption, why);
+}
+
+TFieldCheck ExistingNumber(std::function<bool(int)> exists, const QString& why) {
+    return [exists = std::move(exists), why](const QVariant& v) -> QString {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        bool jest = true;
+        RunOptional(QStringLiteral("ExistingNumber"), [&] { jest = exists(n); });
+        return jest ? QString() : why.arg(n);
+    };
+}
+
+TFieldCheck ExistingText(std::function<bool(const QString&)> exists, const QString& why) {
+    return [exists = std::move(exists), why](const QVariant& v) -> QString {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return {};
+        bool jest = true;
+        RunOptional(QStringLiteral("ExistingText"), [&] { jest = exists(t); });
+        return jest ? QString() : why.arg(t);
+    };
+}
+
+ERowRefused::ERowRefused(const QString& text, const QString& field, QWidget* editor)
+    : EDataSetError(text.toStdString()), m_field(field), m_editor(editor) {}
+
+void RequireField(const TDataSet& ds, const QString& field, const QString& caption, QWidget* editor) {
+    const TField* f = ds.findField(field);
+    if (f && f->asString().trimmed().isEmpty())
+        throw ERowRefused(QStringLiteral("Pole \"%1\" musi mieć wartość.").arg(caption), field, editor);
+}
+
+void TellRefused(QLineEdit* edit, const QString& caption, const QString& why) {
+    HandleException(edit, std::make_exception_ptr(EFieldValueError(FieldRefusalText(caption, why).toStdString())));
+    edit->setFocus();
+}
+
+bool ReadTypedWhole(QLineEdit* edit, const QString& caption, std::optional<int>& value) {
+    value.reset();
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok) {
+        TellRefused(edit, caption, QStringLiteral("\"%1\" nie jest liczbą całkowitą").arg(t));
+        return false;
+    }
+    value = n;
+    return true;
 }
 
 } // namespace kalvero

@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "U_ControlsDb.h"
 #include "U_DbError.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -10,6 +11,7 @@
 #include "U_QMListTAB.h"
 #include "U_SysExceptions.h"
 #include "U_TypedDate.h"
+#include "ZorvEditors.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -31,6 +33,18 @@ QString Msg(const QString& key) {
 }
 
 const QString kNoUid = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+// The control of `form` that edits the field `field` of `ds`: every house control follows its field through a link
+// it owns. Null when the form has none.
+QWidget* FieldEditor(QWidget* form, const TDataSet* ds, const QString& field) {
+    if (!form || !ds || field.isEmpty())
+        return nullptr;
+    for (TFieldLink* link : form->findChildren<TFieldLink*>())
+        if (link->dataSet() == ds && link->DataField.compare(field, Qt::CaseInsensitive) == 0)
+            if (auto* w = qobject_cast<QWidget*>(link->parent()))
+                return w;
+    return nullptr;
+}
 } // namespace
 
 NavHooks& CurrentNavHooks() {
@@ -197,6 +211,25 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
             });
             RequeryKeepRow(ds);
         }
+    } catch (const ERowRefused& e) {
+        // The window's own check refused the row before it was written: told in its words, the row left in editing
+        // with the focus on the field to correct.
+        State(0);
+        HandleException(form, std::current_exception());
+        QWidget* editor = e.editor() ? e.editor() : FieldEditor(form, ds, e.field());
+        if (editor && editor->isEnabled())
+            editor->setFocus();
+        return;
+    } catch (const EDataSetError&) {
+        // Any other refusal of the program's own (a row a dataset cannot take as it is, a value no field holds) is
+        // told as the program's, not the server's; the row stays as the user left it.
+        State(0);
+        HandleException(form, std::current_exception());
+        return;
+    } catch (const EConvertError&) {
+        State(0);
+        HandleException(form, std::current_exception());
+        return;
     } catch (...) {
         State(0);
         throw;

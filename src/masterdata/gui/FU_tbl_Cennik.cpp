@@ -10,6 +10,7 @@
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_KlienciDb.h"
 #include "U_NavButtons.h"
@@ -154,6 +155,10 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     connect(od, &QLineEdit::editingFinished, this, [this] { checkDates(true); });
     connect(doo, &QLineEdit::editingFinished, this, [this] { checkDates(false); });
     connect(klient, &QLineEdit::editingFinished, this, [this] { sprawdzOdbiorce(); });
+    // A number that names no client is refused as it is typed and stays in the edit to be corrected.
+    SetFieldCheck(this, m_ds, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return SprawdzIDOdbiorcy(Conn(), id).has_value(); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
 
     // Net and gross follow each other at the item's rate; the flag keeps the two from calling each other.
     const int setup = m_ds->addFieldSetup([this](TDataSet& ds) {
@@ -452,7 +457,6 @@ void TF_tbl_Cennik::sprawdzOdbiorce() {
         const std::optional<QString> nazwa = SprawdzIDOdbiorcy(Conn(), int(f.asInteger()));
         if (!nazwa) {
             m_klient->hide();
-            f.clear();
             PlaySoundCode(QStringLiteral("2"));
             setStatus(QStringLiteral("Podany odbiorca nie istnieje"));
         } else {
@@ -464,7 +468,6 @@ void TF_tbl_Cennik::sprawdzOdbiorce() {
         LogCaughtError(QStringLiteral("TF_tbl_Cennik.SprawdzIDodbiorcy"), std::current_exception());
         PlaySoundCode(QStringLiteral("0"));
         setStatus(QStringLiteral("Wystąpił błąd pobrania sprawdzania ID klienta"));
-        f.clear();
     }
 }
 

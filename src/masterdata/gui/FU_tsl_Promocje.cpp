@@ -4,6 +4,8 @@
 #include "U_CenyDb.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_KlienciDb.h"
@@ -155,8 +157,7 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
         if (m_items->isEditing())
             m_items->fieldByName(QStringLiteral("LiczenieRabatu")).setValue(sposob->currentData());
     });
-    connect(start, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(true); });
-    connect(stop, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+    sprawdzajPola();
     connect(klient, &QLineEdit::editingFinished, this, [this] {
         if (!m_promo->isEditing())
             return;
@@ -170,7 +171,6 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
             if (!nazwa) {
                 PlaySoundCode(QStringLiteral("2"));
                 m_klient->hide();
-                f.clear();
             } else {
                 PlaySoundCode(QStringLiteral("3"));
                 m_klient->setText(*nazwa);
@@ -187,7 +187,6 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
                 PlaySoundCode(QStringLiteral("3"));
             } else {
                 PlaySoundCode(QStringLiteral("2"));
-                m_items->fieldByName(QStringLiteral("Indeks")).clear();
             }
         });
     });
@@ -256,17 +255,37 @@ void TF_tsl_Promocje::przeliczCene(TDataSet& ds) {
     m_recalc = false;
 }
 
-void TF_tsl_Promocje::sprawdzDaty(bool odPoczatku) {
-    if (!m_promo->isEditing())
-        return;
-    TField& a = m_promo->fieldByName(QStringLiteral("DataPoczatku"));
-    TField& b = m_promo->fieldByName(QStringLiteral("DataKonca"));
-    if (a.isNull() || b.isNull() || b.asDateTime() >= a.asDateTime())
-        return;
-    if (odPoczatku)
-        a.clear();
-    else
-        b.clear();
+void TF_tsl_Promocje::sprawdzajPola() {
+    // What is typed against the promotion's rules is refused as it is typed and stays in its edit to be corrected:
+    // a client or an item that does not exist, a start after the end (the other date is left as it was).
+    SetFieldCheck(this, m_promo, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return SprawdzIDOdbiorcy(Conn(), id).has_value(); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
+    SetFieldCheck(
+        this, m_items, QStringLiteral("Indeks"),
+        ExistingText(
+            [this](const QString& t) {
+                return NazwaIndeksu(Conn(), int(m_items->fieldByName(QStringLiteral("WK")).asInteger()), t).has_value();
+            },
+            QStringLiteral("podany indeks (%1) nie istnieje")));
+    const auto data = [this](const char* pole) {
+        const TField& f = m_promo->fieldByName(QString::fromLatin1(pole));
+        return f.isNull() ? QDateTime() : f.asDateTime();
+    };
+    SetFieldCheck(this, m_promo, QStringLiteral("DataPoczatku"), [data](const QVariant& v) -> QString {
+        const QDateTime d = v.toDateTime(), koniec = data("DataKonca");
+        if (d.isValid() && koniec.isValid() && d > koniec)
+            return QStringLiteral("data %1 jest po dacie zakończenia (%2)")
+                .arg(DateText(d.date()), DateText(koniec.date()));
+        return {};
+    });
+    SetFieldCheck(this, m_promo, QStringLiteral("DataKonca"), [data](const QVariant& v) -> QString {
+        const QDateTime d = v.toDateTime(), start = data("DataPoczatku");
+        if (d.isValid() && start.isValid() && d < start)
+            return QStringLiteral("data %1 jest przed datą rozpoczęcia (%2)")
+                .arg(DateText(d.date()), DateText(start.date()));
+        return {};
+    });
 }
 
 } // namespace kalvero

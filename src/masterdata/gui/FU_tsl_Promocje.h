@@ -29,7 +29,8 @@ protected:
 private:
     void pokazPromocje();
     void przeliczCene(TDataSet& ds);
-    void sprawdzDaty(bool odPoczatku);
+    // The checks of the typed client, item and dates.
+    void sprawdzajPola();
 
     int m_id = -1;
     TDataSet* m_promo = nullptr;

@@ -9,6 +9,7 @@
 #include "U_DataSetModel.h"
 #include "U_DateField.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -385,6 +386,10 @@ void Tf_ZamowieniaWlasne::budujStroneZamowien(TDataSource* dsZam) {
         t->ShowTree(nullptr, -1);
     });
     connect(edDostawca, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzDostawce(); }); });
+    // A number that names no supplier is refused as it is typed and stays in the edit to be corrected.
+    SetFieldCheck(this, m_zam, QStringLiteral("IDDostawcy"),
+                  ExistingNumber([](int id) { return ZamowieniaDb::Klient(Conn(), id).has_value(); },
+                                 QStringLiteral("podany dostawca (nr %1) nie istnieje")));
     connect(btnDostawca, &QPushButton::clicked, this, [btnDostawca] {
         if (F_Search)
             F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnDostawca);
@@ -622,7 +627,6 @@ void Tf_ZamowieniaWlasne::SprawdzDostawce() {
     const int id = f.asString().trimmed().toInt(&ok);
     const std::optional<ZamowieniaDb::TKlientZam> k = ZamowieniaDb::Klient(Conn(), ok ? id : -1);
     if (!k) {
-        f.clear();
         m_labFirma->clear();
         PlaySoundCode(QStringLiteral("2"));
         return;

@@ -10,6 +10,7 @@
 #include "U_DataSetModel.h"
 #include "U_DateField.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -331,6 +332,10 @@ void TF_tbl_Zamowienia::budujStroneZamowien(TDataSource* dsZam) {
     connect(zlec, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujZlecenie(); }); });
     connect(mat, &QPushButton::clicked, this, [this] { Guarded([this] { ZamowienieTowMat(); }); });
     connect(edKlient, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzKlienta(); }); });
+    // A number that names no client is refused as it is typed and stays in the edit to be corrected.
+    SetFieldCheck(this, m_zam, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return ZamowieniaDb::Klient(Conn(), id).has_value(); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
     connect(btnKlient, &QPushButton::clicked, this, [btnKlient] {
         if (F_Search)
             F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnKlient);
@@ -591,7 +596,6 @@ void TF_tbl_Zamowienia::SprawdzKlienta() {
     const int id = f.asString().trimmed().toInt(&ok);
     const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(Conn(), id) : std::nullopt;
     if (!k) {
-        f.clear();
         PlaySoundCode(QStringLiteral("2"));
         m_labFirma->hide();
         return;
@@ -616,10 +620,13 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
     const QString tekst = m_szcz->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
     const std::optional<TIndeksPozycji>& i = m_linia.SprawdzIndeks(G().CurrentMag, wk, tekst);
     if (!i) {
+        // The typed index stays to be corrected (or searched for by name), and the user is told why it is not taken.
         PlaySoundCode(QStringLiteral("2"));
-        m_szcz->fieldByName(QStringLiteral("Indeks")).clear();
         m_szcz->fieldByName(QStringLiteral("IndeksKlienta")).clear();
         m_labNazwaIndeksu->clear();
+        if (!tekst.isEmpty())
+            if (auto* e = findChild<QLineEdit*>(QStringLiteral("EdIndeks")))
+                TellRefused(e, QStringLiteral("Indeks"), QStringLiteral("podany indeks (%1) nie istnieje").arg(tekst));
         return;
     }
     PlaySoundCode(QStringLiteral("3"));

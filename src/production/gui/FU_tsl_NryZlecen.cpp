@@ -7,6 +7,7 @@
 #include "FU_TworzDokumentRozch.h"
 #include "U_DataSetModel.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -269,8 +270,7 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     });
     SetEvent(m_dok, &TDataSet::BeforePost, [](TDataSet& ds) {
         // Both are required before a file row is posted; the file name must stay a bare name in the folder.
-        if (ds.fieldByName(QStringLiteral("Opis")).asString().trimmed().isEmpty())
-            throw EDataSetError(QStringLiteral("Pole \"Opis\" musi mieć wartość.").toStdString());
+        RequireField(ds, QStringLiteral("Opis"), QStringLiteral("Opis"));
         if (!ZalacznikiZlecen::GolaNazwa(ds.fieldByName(QStringLiteral("FileName")).asString()))
             throw EDataSetError(QStringLiteral("Plik nie istnieje lub nie masz dostępu").toStdString());
     });
@@ -413,9 +413,6 @@ void TF_tsl_NryZlecen::budujStroneZlecen(TDataSource* dsZlec) {
             [this](int k) { Guarded([this, k] { SortujWg(k); }); });
     pv->addWidget(grid, 1);
     QWidget* ed = MakeFormPanel(QStringLiteral("EditPan"), kZlecenie, dsZlec, this);
-    auto* edStart = FormWidget<TZorv_DBEdit>(ed, "edData");
-    auto* edEnd = FormWidget<TZorv_DBEdit>(ed, "edDataZak");
-    auto* edReal = FormWidget<TZorv_DBEdit>(ed, "edDataReal");
     m_edMajster = FormWidget<QLineEdit>(ed, "edMajster");
     m_edKierZlec = FormWidget<QLineEdit>(ed, "edKierZlec");
     for (QPushButton* b :
@@ -437,9 +434,7 @@ void TF_tsl_NryZlecen::budujStroneZlecen(TDataSource* dsZlec) {
     m_pages->addTab(p, QStringLiteral("&1. Zlecenia"));
     connect(m_btnGenRWDlaZlecenia, &QPushButton::clicked, this,
             [this] { Guarded([this] { GenerujRWDlaZlecenia(); }); });
-    connect(edStart, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(true); });
-    connect(edEnd, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
-    connect(edReal, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+    sprawdzajDaty();
 }
 
 // Page 2: the items.
@@ -791,16 +786,30 @@ void TF_tsl_NryZlecen::pokazIloscJednostkowa() {
     }
 }
 
-void TF_tsl_NryZlecen::sprawdzDaty(bool start) {
-    if (!m_zlec->isEditing())
-        return;
-    TField& s = m_zlec->fieldByName(QStringLiteral("DataRozpoczecia"));
-    TField& k = m_zlec->fieldByName(QStringLiteral("DataZakonczenia"));
-    TField& r = m_zlec->fieldByName(QStringLiteral("DataRealizacji"));
-    if (!s.isNull() && !k.isNull() && s.asDate() > k.asDate())
-        (start ? s : k).clear();
-    if (!s.isNull() && !r.isNull() && s.asDate() > r.asDate())
-        r.clear();
+void TF_tsl_NryZlecen::sprawdzajDaty() {
+    // An order starts no later than it ends and is realised: a date typed against that is refused as it is typed,
+    // naming the date it crosses, and stays in its edit to be corrected; the other date is left as it was.
+    const auto data = [this](const char* pole) {
+        const TField& f = m_zlec->fieldByName(QString::fromLatin1(pole));
+        return f.isNull() ? QDate() : f.asDate();
+    };
+    SetFieldCheck(this, m_zlec, QStringLiteral("DataRozpoczecia"), [data](const QVariant& v) -> QString {
+        const QDate d = v.toDate();
+        for (const auto& [pole, nazwa] :
+             {std::pair{"DataZakonczenia", "zakończenia"}, {"DataRealizacji", "realizacji"}})
+            if (const QDate inna = data(pole); d.isValid() && inna.isValid() && d > inna)
+                return QStringLiteral("data %1 jest po dacie %2 (%3)")
+                    .arg(DateText(d), QString::fromUtf8(nazwa), DateText(inna));
+        return {};
+    });
+    const auto poStarcie = [data](const QVariant& v) -> QString {
+        const QDate d = v.toDate(), start = data("DataRozpoczecia");
+        if (d.isValid() && start.isValid() && d < start)
+            return QStringLiteral("data %1 jest przed datą rozpoczęcia (%2)").arg(DateText(d), DateText(start));
+        return {};
+    };
+    SetFieldCheck(this, m_zlec, QStringLiteral("DataZakonczenia"), poStarcie);
+    SetFieldCheck(this, m_zlec, QStringLiteral("DataRealizacji"), poStarcie);
 }
 
 void TF_tsl_NryZlecen::UruchomPodsumowanie() {

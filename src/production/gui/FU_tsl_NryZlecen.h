@@ -91,7 +91,8 @@ private:
     void pokazIndeks();
     void wczytajReceptury(bool ustawPierwsza);
     void pokazIloscJednostkowa();
-    void sprawdzDaty(bool start);
+    // The checks of the order's typed dates against each other.
+    void sprawdzajDaty();
     void zmianaStrony(int index);
     void ustawPrzyciski();
     void budujFiltry(QVBoxLayout* v);

@@ -4,6 +4,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_SzybkaFaktura.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -164,6 +165,11 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     });
     connect(m_edTerminZaplaty, &TDateField::dateChanged, this, [this] { terminZmieniony(); });
     connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { dniZmienione(); });
+    // Days that are no number are told when the edit is left, and stay to be corrected.
+    connect(m_edTerminDni, &QLineEdit::editingFinished, this, [this] {
+        std::optional<int> dni;
+        ReadTypedWhole(m_edTerminDni, QStringLiteral("Termin"), dni);
+    });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { Zapisz(); }); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { CloseWindow(); });
 
@@ -323,10 +329,13 @@ void TF_Sprzedaz::edIDOdbiorcyExit() {
         m_edNazwaOdbiorcy->setText(k->nazwa.trimmed());
         PlaySoundCode(QStringLiteral("3"));
     } else {
+        // A number that names no client stays typed to be corrected, and the user is told why it is not taken.
         m_idOdbiorcy = -1;
-        m_edIDOdbiorcy->clear();
         m_edNazwaOdbiorcy->clear();
         PlaySoundCode(QStringLiteral("2"));
+        if (const QString t = m_edIDOdbiorcy->text().trimmed(); !t.isEmpty())
+            TellRefused(m_edIDOdbiorcy, QStringLiteral("Odbiorca"),
+                        QStringLiteral("podany odbiorca (nr %1) nie istnieje").arg(t));
     }
     // The terms offered are the client's own payment method and days to pay.
     m_listSposobZaplaty->setCurrentIndex(0);
@@ -348,8 +357,12 @@ void TF_Sprzedaz::terminZmieniony() {
 void TF_Sprzedaz::dniZmienione() {
     if (m_dniBusy)
         return;
+    // No days is payment today; days that are no number change nothing and stay as typed.
+    const QString t = m_edTerminDni->text().trimmed();
     bool ok = false;
-    const int dni = m_edTerminDni->text().trimmed().toInt(&ok);
+    const int dni = t.toInt(&ok);
+    if (!ok && !t.isEmpty())
+        return;
     m_dniBusy = true;
     m_edTerminZaplaty->setDate(Clock::today().addDays(ok ? dni : 0));
     m_dniBusy = false;

@@ -8,6 +8,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyConfig.h"
@@ -396,15 +397,13 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     });
     connect(m_edFindNrDokSprz, &QLineEdit::returnPressed, this, [this] {
         Guarded([this] {
-            bool ok = false;
-            const int nr = m_edFindNrDokSprz->text().trimmed().toInt(&ok);
-            if (!ok) {
-                m_edFindNrDokSprz->clear();
+            // Text that is no number is told and stays to be corrected.
+            std::optional<int> nr;
+            if (!ReadTypedWhole(m_edFindNrDokSprz, QStringLiteral("Szukaj nr"), nr) || !nr)
                 return;
-            }
             if (!m_lista->active() || m_lista->isEmpty())
                 return;
-            const bool found = m_lista->locate({QStringLiteral("NrDok")}, {nr});
+            const bool found = m_lista->locate({QStringLiteral("NrDok")}, {*nr});
             if (!found)
                 m_lista->last();
             PlaySoundCode(found ? QStringLiteral("3") : QStringLiteral("2"));
@@ -510,8 +509,11 @@ void TF_SzybkaFaktura::edIDOdbiorcyExit() {
         m_klientBank = k->bankWlasny;
         PlaySoundCode(QStringLiteral("3"));
     } else {
+        // A number that names no client stays typed to be corrected, and the user is told why it is not taken.
         m_idOdbiorcy = -1;
-        m_edIDOdbiorcy->clear();
+        if (const QString t = m_edIDOdbiorcy->text().trimmed(); !t.isEmpty())
+            TellRefused(m_edIDOdbiorcy, QStringLiteral("Odbiorca"),
+                        QStringLiteral("podany odbiorca (nr %1) nie istnieje").arg(t));
         m_panKlientNazwa->setText(QStringLiteral("-"));
         m_panKlientDane->setText(QStringLiteral("-"));
         m_klientSposobZaplaty.clear();
@@ -1376,6 +1378,12 @@ void TF_SzybkaFaktura::buildPage3(QWidget* host) {
     v->addWidget(m_navFa);
 
     connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { Guarded([this] { dniZmienione(); }); });
+    // Days that are no number are told when the edit is left, and stay to be corrected.
+    connect(m_edTerminDni, &QLineEdit::editingFinished, this, [this] {
+        std::optional<int> dni;
+        if (edytowana(m_fa))
+            ReadTypedWhole(m_edTerminDni, QStringLiteral("termin"), dni);
+    });
     connect(m_listSposobZaplaty, &QComboBox::activated, this, [this](int) {
         if (edytowana(m_fa))
             m_fa->fieldByName(QStringLiteral("SposobZaplaty")).setValue(m_listSposobZaplaty->currentText());
@@ -1532,13 +1540,11 @@ void TF_SzybkaFaktura::dniZmienione() {
     if (m_edTerminDni->property("busy").toBool())
         return;
     m_edTerminDni->setProperty("busy", true);
+    // No days is payment on the day of issue; days that are no number change nothing and stay as typed.
+    const QString t = m_edTerminDni->text().trimmed();
     bool ok = false;
-    int dni = m_edTerminDni->text().trimmed().toInt(&ok);
-    if (!ok) {
-        dni = 0;
-        m_edTerminDni->setText(QStringLiteral("0"));
-    }
-    if (edytowana(m_fa)) {
+    const int dni = t.isEmpty() ? 0 : t.toInt(&ok);
+    if (edytowana(m_fa) && (ok || t.isEmpty())) {
         const QDate w = m_fa->fieldByName(QStringLiteral("DataWystawienia")).asDate();
         if (w.isValid())
             m_fa->fieldByName(QStringLiteral("TerminZaplaty")).setValue(QDateTime(w.addDays(dni), QTime(0, 0)));

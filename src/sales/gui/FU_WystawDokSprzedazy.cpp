@@ -4,6 +4,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
@@ -165,15 +166,10 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
         const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
         m_edSprz->setText(DateText(sprz));
     });
+    // Days that are no number are told, and stay to be corrected.
     connect(m_termin, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        m_termin->text().trimmed().toInt(&ok);
-        if (!ok && !m_termin->text().trimmed().isEmpty())
-            m_termin->setText(QString::number(m_terminPrzed));
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == m_termin)
-            m_terminPrzed = m_termin->text().trimmed().toInt() ? m_termin->text().trimmed().toInt() : 14;
+        std::optional<int> dni;
+        ReadTypedWhole(m_termin, QStringLiteral("Termin dni"), dni);
     });
     RememberSize(820, 380);
 }

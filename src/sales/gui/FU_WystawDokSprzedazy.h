@@ -46,7 +46,6 @@ private:
     QDate m_dataDok, m_dataSprzKor;
     TDokMagDlaSprzedazy m_dok;
     bool m_wkZaliczki = false;
-    int m_terminPrzed = 14;
     QLabel* m_info;
     QComboBox* m_cbTyp;
     QLineEdit* m_edWyst;

@@ -8,6 +8,7 @@
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
@@ -283,6 +284,7 @@ QWidget* TF_tbl_DokSprzedazy::buildPage1() {
     auto* szukaj = new QPushButton(QStringLiteral("Szukaj"));
     szukaj->setObjectName(QStringLiteral("btn_IDplatnik"));
     TZorv_DBEdit* klient = edit(src, QStringLiteral("EdIdOdbiorcy"), QStringLiteral("IDOdbiorcy"), 80);
+    klient->setProperty("Caption", QStringLiteral("ID klienta")); // its row's caption; the list calls it "Klient"
     m_labFirma = new QLabel;
     m_labFirma->setObjectName(QStringLiteral("labFirma"));
     m_labFirma->hide();
@@ -301,6 +303,12 @@ QWidget* TF_tbl_DokSprzedazy::buildPage1() {
     v->addWidget(row(QStringLiteral("Sposób zapłaty"), {sposob, new QLabel(QStringLiteral("Termin zapłaty")),
                                                         m_edTermin, m_edTerminDni, new QLabel(QStringLiteral("dni"))}));
     connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { terminDniChanged(); });
+    // Days that are no number are told when the edit is left, and stay to be corrected.
+    connect(m_edTerminDni, &QLineEdit::editingFinished, this, [this] {
+        std::optional<int> dni;
+        if (editing())
+            ReadTypedWhole(m_edTerminDni, QStringLiteral("Termin zapłaty"), dni);
+    });
     connect(m_edTermin, &QLineEdit::editingFinished, this, [this] {
         if (!m_dok->active())
             return;
@@ -308,8 +316,14 @@ QWidget* TF_tbl_DokSprzedazy::buildPage1() {
             QString::number(DniTerminu(m_dok->fieldByName(QStringLiteral("DataWystawienia")).asDate(),
                                        m_dok->fieldByName(QStringLiteral("TerminZaplaty")).asDate())));
     });
-    connect(m_edDataWyst, &QLineEdit::editingFinished, this, [this] { checkDate(false); });
-    connect(m_edDataSprz, &QLineEdit::editingFinished, this, [this] { checkDate(true); });
+    // A date outside the accounting period is refused as it is typed, the typed text kept to be corrected.
+    SetFieldCheck(this, m_dok, QStringLiteral("DataWystawienia"),
+                  [this](const QVariant& v) { return dateRefusal(false, v); });
+    SetFieldCheck(this, m_dok, QStringLiteral("DataSprzedazy"),
+                  [this](const QVariant& v) { return dateRefusal(true, v); });
+    SetFieldCheck(this, m_dok, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return KlientSprz(MainConnection(), id).has_value(); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
 
     m_bank = new TZorv_DBLookupComboBox;
     m_bank->setObjectName(QStringLiteral("EdBankWlasny"));
@@ -463,10 +477,11 @@ QWidget* TF_tbl_DokSprzedazy::buildPage2() {
     auto addNumber = [this] {
         m_gridDokTrans->setRowCount(0);
         m_panListaInfo->setText(QStringLiteral("Lista (pusta)"));
-        bool ok = false;
-        const int n = m_cbNumery->currentText().trimmed().toInt(&ok);
-        if (!ok)
+        // Text that is no number is told and stays to be corrected.
+        std::optional<int> nr;
+        if (!ReadTypedWhole(m_cbNumery->lineEdit(), QStringLiteral("numery dokumentów"), nr) || !nr)
             return;
+        const int n = *nr;
         if (m_cbNumery->findText(QString::number(n)) >= 0)
             return;
         if (m_cbNumery->count() >= 50) {
@@ -1052,23 +1067,23 @@ void TF_tbl_DokSprzedazy::terminDniChanged() {
     QDate base = m_dok->fieldByName(QStringLiteral("DataWystawienia")).asDate();
     if (!base.isValid())
         base = G().DataPracy;
+    // No days yet is the issue date; days that are no number change nothing (told when the edit is left).
+    const QString t = m_edTerminDni->text().trimmed();
     bool ok = false;
-    const int n = m_edTerminDni->text().trimmed().toInt(&ok);
-    m_dok->fieldByName(QStringLiteral("TerminZaplaty")).setValue(ok ? base.addDays(n) : base);
+    const int n = t.toInt(&ok);
+    if (t.isEmpty() || ok)
+        m_dok->fieldByName(QStringLiteral("TerminZaplaty")).setValue(ok ? base.addDays(n) : base);
 }
 
-void TF_tbl_DokSprzedazy::checkDate(bool sale) {
-    if (!editing())
-        return;
+QString TF_tbl_DokSprzedazy::dateRefusal(bool sale, const QVariant& value) const {
     const QString typ = GetTypDok();
     if (sale && typ != QLatin1String("FaVatPar") && typ != QLatin1String("Paragon") &&
         typ != QLatin1String("FaDoPar") && typ != QLatin1String("FaVat"))
-        return;
-    TField& f = m_dok->fieldByName(sale ? QStringLiteral("DataSprzedazy") : QStringLiteral("DataWystawienia"));
-    if (!f.isNull() && !CheckDateInPeriod(sale, f.asDate())) {
-        f.clear();
-        PlaySoundCode(QStringLiteral("8"));
-    }
+        return {};
+    const QDate d = value.toDate();
+    if (!d.isValid() || CheckDateInPeriod(sale, d))
+        return {};
+    return QStringLiteral("data %1 jest spoza okresu sprawozdawczego").arg(DateText(d));
 }
 
 void TF_tbl_DokSprzedazy::criterionChanged() {

@@ -123,7 +123,8 @@ private:
     void selectLine(int row);
     void applyLine();
     void terminDniChanged();
-    void checkDate(bool sale);
+    // Why a typed issue (or sale) date cannot be taken: outside the accounting period; empty when it can.
+    QString dateRefusal(bool sale, const QVariant& value) const;
     void updateStatusWidgets();
     bool editing() const;
     bool dokumentGotowy();

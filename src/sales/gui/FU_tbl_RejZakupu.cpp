@@ -8,6 +8,7 @@
 #include "FU_Search.h"
 #include "U_DateField.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
@@ -162,6 +163,9 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         m_listTypDok->setCurrentIndex(-1);
         pokazTermin();
     });
+    SetFieldCheck(this, m_rej, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return KlientIstnieje(MainConnection(), id); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
     SetEvent(m_rej, &TDataSet::AfterScroll, [this](TDataSet&) { Guarded([this] { headerScrolled(); }); });
     SetEvent(m_szcz, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
@@ -174,6 +178,13 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     // A new line has no group nor rate yet, and its lists say so; given up, they show the line it returns to.
     SetEvent(m_szcz, &TDataSet::AfterInsert, [this](TDataSet&) { pokazListySzczegolu(); });
     SetEvent(m_szcz, &TDataSet::AfterCancel, [this](TDataSet&) { pokazListySzczegolu(); });
+    // A VAT line names its group, rate and net amount: one left out is asked for by the caption the page shows,
+    // before the line is written.
+    SetEvent(m_szcz, &TDataSet::BeforePost, [this](TDataSet& d) {
+        RequireField(d, QStringLiteral("GrupaPod"), QStringLiteral("Grupa podatku"), m_edGrupaPod);
+        RequireField(d, QStringLiteral("VAT"), QStringLiteral("VAT"), m_edVat);
+        RequireField(d, QStringLiteral("Netto"), QStringLiteral("Kwota netto"));
+    });
     SetEvent(m_wplaty, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
@@ -229,12 +240,11 @@ void TF_tbl_RejZakupu::budujFiltr(QVBoxLayout* v) {
         Guarded([this] { Wczytaj(); });
     });
     connect(m_edFiltr, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        m_filtrIDOdbiorcy = m_edFiltr->text().trimmed().toInt(&ok);
-        if (!ok) {
-            m_filtrIDOdbiorcy = 0;
-            m_edFiltr->clear();
-        }
+        // Text that is no client's number is told and stays to be corrected; the list keeps its filter.
+        std::optional<int> id;
+        if (!ReadTypedWhole(m_edFiltr, QStringLiteral("Odbiorca"), id))
+            return;
+        m_filtrIDOdbiorcy = id.value_or(0);
         PlaySoundCode(QStringLiteral("3"));
         Guarded([this] { Wczytaj(); });
     });
@@ -275,12 +285,11 @@ QTableView* TF_tbl_RejZakupu::budujStroneFaktur(TDataSource* dsRej) {
     connect(m_dbEdIDOdbiorcy, &QLineEdit::editingFinished, this, [this] {
         if (!headerEditing())
             return;
+        // A number that names no client was refused as it was typed, and stays in the edit to be corrected.
         TField& f = m_rej->fieldByName(QStringLiteral("IDOdbiorcy"));
         bool jest = false;
         Guarded([&] { jest = !f.value().isNull() && KlientIstnieje(MainConnection(), int(f.asInteger())); });
         PlaySoundCode(jest ? QStringLiteral("3") : QStringLiteral("2"));
-        if (!jest)
-            f.setValue(QVariant());
     });
     connect(m_meTermin, &QLineEdit::editingFinished, this, [this] {
         if (!headerEditing())

@@ -7,6 +7,7 @@
 #include "FU_MDI.h"
 #include "FU_Search.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
@@ -565,8 +566,9 @@ bool TF_tbl_Wplaty::eventFilter(QObject* watched, QEvent* e) {
         else if (watched == m_edWaluta && m_szcz->isEditing() && m_szcz->fieldByName(QStringLiteral("Waluta")).isNull())
             Guarded([this] { loadCurrencies(); });
     } else if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
         if (watched == m_edDokNr)
-            Guarded([this] { leaveDokNr(); });
+            Guarded([this, why] { leaveDokNr(why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason); });
         else if (watched == m_edKurs || watched == m_edKwotaWaluty)
             Guarded([this] { convert(); });
     } else if (e->type() == QEvent::KeyPress && watched == m_edWaluta &&
@@ -584,11 +586,13 @@ void TF_tbl_Wplaty::enterDokNr() {
         nr = v.isValid() ? v.toString() : QString();
         okres = F_Search->GetOkresSpraw();
     }
-    m_edDokNr->setText(nr);
+    // The number picked in the search window is taken; without one, what was typed stays.
+    if (!nr.isEmpty())
+        m_edDokNr->setText(nr);
     m_okresDokSprz = !okres.isEmpty() ? okres : (SysVars ? SysVars->BiezacyOkres : QString());
 }
 
-void TF_tbl_Wplaty::leaveDokNr() {
+void TF_tbl_Wplaty::leaveDokNr(bool tell) {
     if (!m_szcz->isEditing())
         return;
     if (!m_nrDokKlucza.isEmpty() && m_edDokNr->text() == m_nrDokKlucza &&
@@ -604,15 +608,16 @@ void TF_tbl_Wplaty::leaveDokNr() {
     TField& f = m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy"));
     if (uid.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
-        // The number goes, and the line says what was looked for, so the user knows why.
+        // The line names no document; the typed number stays to be corrected, and the user is told what was looked
+        // for.
         const QString wpisany = m_edDokNr->text().trimmed();
-        m_edDokNr->clear();
         f.clear();
-        m_labDokInfo->setText(wpisany.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("Brak dokumentu \"%1\" nr %2 w okresie %3 w magazynie %4")
-                                        .arg(m_cbTypDok->currentText(), wpisany, m_okresDokSprz)
-                                        .arg(G().CurrentMag));
+        const QString brak = QStringLiteral("brak dokumentu \"%1\" nr %2 w okresie %3 w magazynie %4")
+                                 .arg(m_cbTypDok->currentText(), wpisany, m_okresDokSprz)
+                                 .arg(G().CurrentMag);
+        m_labDokInfo->setText(wpisany.isEmpty() ? QString() : FieldRefusalText(QStringLiteral("Nr dokumentu"), brak));
+        if (tell && !wpisany.isEmpty())
+            TellRefused(m_edDokNr, QStringLiteral("Nr dokumentu"), brak);
         return;
     }
     ustawDokument(uid);

@@ -79,7 +79,9 @@ private:
     void mainStateChanged(bool inEdit);
     void detailStateChanged(bool inEdit);
     void enterDokNr();
-    void leaveDokNr();
+    // `tell`: the user moved on from the number (not a dialog taking the focus), so a number that names no
+    // document is told.
+    void leaveDokNr(bool tell = false);
     void ustawDokument(const QString& uid); // binds the line to a found or given sales document
     void proposeAmount();
     void convert();

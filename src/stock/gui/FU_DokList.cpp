@@ -193,6 +193,9 @@ TF_DokList::TF_DokList(QWidget* parent)
     m_kontroler.Opcje().PrecyzjaBezIndeksu = 3;
     m_kontroler.Opcje().PoCenie = [this] { cenyCeny(); };
     SetFieldCheck(this, m_dok, QStringLiteral("Data_wystawienia"), DataWOkresie);
+    SetFieldCheck(this, m_dok, QStringLiteral("IDOdbiorcy"),
+                  ExistingNumber([](int id) { return StockDb::NazwaOdbiorcy(Conn(), id).has_value(); },
+                                 QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
     m_okresListy = qBound(
         0, prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"), 0), 3);
     m_magNowych = G().CurrentMag;
@@ -1492,11 +1495,11 @@ void TF_DokList::odbiorcaWpisany() {
         m_nazwaOdbiorcy->setText(QString());
         return;
     }
+    // A number that names no client was refused as it was typed, and stays in the edit to be corrected.
     const auto nazwa = StockDb::NazwaOdbiorcy(Conn(), int(id.asInteger()));
     if (!nazwa) {
         PlaySoundCode(QStringLiteral("2"));
         UstawStatus(QStringLiteral("Podany odbiorca nie istnieje"));
-        id.clear();
         m_nazwaOdbiorcy->setText(QString());
         return;
     }

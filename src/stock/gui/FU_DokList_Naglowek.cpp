@@ -8,6 +8,7 @@
 #include "FU_tbl_UpOdbioru.h"
 #include "U_DateField.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
@@ -851,15 +852,15 @@ void TDokListDodatki::DataZaladunkuZmieniona() {
 void TDokListDodatki::TerminDniWpisany() {
     if (!naglowekEdytowany())
         return;
-    bool ok = false;
-    const int dni = m_edTerminDni->text().trimmed().toInt(&ok);
-    if (!ok)
+    // Days that are no number change nothing; they are told, and stay to be corrected.
+    std::optional<int> dni;
+    if (!ReadTypedWhole(m_edTerminDni, QStringLiteral("Termin zapłaty"), dni) || !dni)
         return;
     const TField& data = w->m_dok->fieldByName(QStringLiteral("Data_Faktury"));
     const QDate od = data.isNull() ? QDate() : data.value().toDateTime().date();
     if (!od.isValid())
         return;
-    w->m_dok->fieldByName(QStringLiteral("Termin_Zaplaty")).setValue(od.addDays(dni).startOfDay());
+    w->m_dok->fieldByName(QStringLiteral("Termin_Zaplaty")).setValue(od.addDays(*dni).startOfDay());
 }
 
 void TDokListDodatki::TerminZaplatyOpuszczony() {

@@ -6,6 +6,7 @@
 #include "U_AsortTreeUi.h"
 #include "U_DateField.h"
 #include "U_DateText.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_InwDb.h"
 #include "U_MyDB.h"
@@ -281,8 +282,7 @@ QWidget* TF_Inw::stronaDane() {
         if (m_inw->isEditing())
             m_inw->fieldByName(QStringLiteral("WK")).setValue(m_wkInw->currentData());
     });
-    connect(rozp, &QLineEdit::editingFinished, this, [this] { sprawdzDatyInw(true); });
-    connect(zak, &QLineEdit::editingFinished, this, [this] { sprawdzDatyInw(false); });
+    sprawdzajDatyInw();
     connect(asortBtn, &QPushButton::clicked, this, [this] { wybierzAsortyment(1); });
     return p;
 }
@@ -377,19 +377,25 @@ QWidget* TF_Inw::stronaSpis() {
                     .setValue(InwDb::NastepnyLp(MyDB->AdoConn1(), m_inwId, ark->text().trimmed()));
             });
     });
-    connect(indeks, &QLineEdit::editingFinished, this, [this] {
+    // An index the card has not got is refused as it is typed and stays in the edit to be corrected.
+    SetFieldCheck(this, m_spis, QStringLiteral("Indeks"),
+                  ExistingText(
+                      [this](const QString& t) {
+                          return InwDb::IndeksIstnieje(MyDB->AdoConn1(),
+                                                       int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()), t);
+                      },
+                      QStringLiteral("podany indeks (%1) nie istnieje")));
+    connect(indeks, &QLineEdit::editingFinished, this, [this, indeks] {
         if (!m_spis->isEditing() || m_spis->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
         // A check that could not run is said: the typed item would otherwise stay as if it were known.
         Guarded([&] {
-            TField& f = m_spis->fieldByName(QStringLiteral("Indeks"));
-            if (InwDb::IndeksIstnieje(MyDB->AdoConn1(), int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()),
-                                      f.asString())) {
-                PlaySoundCode(QStringLiteral("3"));
-            } else {
-                PlaySoundCode(QStringLiteral("2"));
-                f.clear();
-            }
+            const TField& f = m_spis->fieldByName(QStringLiteral("Indeks"));
+            const bool jest =
+                indeks->text().trimmed().compare(f.asString().trimmed(), Qt::CaseInsensitive) == 0 &&
+                InwDb::IndeksIstnieje(MyDB->AdoConn1(), int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()),
+                                      f.asString());
+            PlaySoundCode(jest ? QStringLiteral("3") : QStringLiteral("2"));
         });
     });
     connect(szukaj, &QPushButton::clicked, this, [this, szukaj] {
@@ -714,20 +720,31 @@ void TF_Inw::status(QLabel* l, const QString& text) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TF_Inw::sprawdzDatyInw(bool poczatek) {
-    if (!m_inw->isEditing() || !SysVars)
-        return;
-    TField& a = m_inw->fieldByName(QStringLiteral("DataRozp"));
-    TField& b = m_inw->fieldByName(QStringLiteral("DataZak"));
-    if (a.isNull())
-        return;
-    const QDate start = a.asDateTime().date();
-    const bool poza = start < SysVars->OkresSpraw.DataOd || start > SysVars->OkresSpraw.DataDo;
-    const bool poKoncu = !b.isNull() && start > b.asDateTime().date();
-    if (poza || poKoncu) {
-        PlaySoundCode(QStringLiteral("8"));
-        (poczatek ? a : b).clear();
-    }
+void TF_Inw::sprawdzajDatyInw() {
+    // A stocktaking starts within the accounting period and no later than it ends: a date typed against that is
+    // refused as it is typed and stays in its edit to be corrected; the other date is left as it was.
+    const auto data = [this](const char* pole) {
+        const TField& f = m_inw->fieldByName(QString::fromLatin1(pole));
+        return f.isNull() ? QDate() : f.asDateTime().date();
+    };
+    SetFieldCheck(this, m_inw, QStringLiteral("DataRozp"), [data](const QVariant& v) -> QString {
+        const QDate d = v.toDate(), koniec = data("DataZak");
+        if (!d.isValid())
+            return {};
+        if (SysVars && (d < SysVars->OkresSpraw.DataOd || d > SysVars->OkresSpraw.DataDo))
+            return QStringLiteral("data %1 jest spoza okresu sprawozdawczego (%2 - %3)")
+                .arg(DateText(d), DateText(SysVars->OkresSpraw.DataOd), DateText(SysVars->OkresSpraw.DataDo));
+        if (koniec.isValid() && d > koniec)
+            return QStringLiteral("data %1 jest po końcu inwentaryzacji (%2)").arg(DateText(d), DateText(koniec));
+        return {};
+    });
+    SetFieldCheck(this, m_inw, QStringLiteral("DataZak"), [data](const QVariant& v) -> QString {
+        const QDate d = v.toDate(), start = data("DataRozp");
+        if (d.isValid() && start.isValid() && d < start)
+            return QStringLiteral("data %1 jest przed początkiem inwentaryzacji (%2)")
+                .arg(DateText(d), DateText(start));
+        return {};
+    });
 }
 
 void TF_Inw::wybierzAsortyment(int tag) {

@@ -62,7 +62,8 @@ private:
     void wczytajArkusze();
     void wczytajRozliczenie();
     void status(QLabel* l, const QString& text);
-    void sprawdzDatyInw(bool poczatek);
+    // The checks of the stocktaking's typed dates: within the period, the start no later than the end.
+    void sprawdzajDatyInw();
     void znajdzIndeks();
     void zaproponujNumer(bool przychod);
     void sprawdzNumer(bool przychod);

@@ -1,0 +1,317 @@
+// What a user types into a field of a document window and the window cannot take stays in the field as typed, and
+// the user is told why in words that name the field by the caption the window shows beside it.
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_Inw.h"
+#include "FU_MDI.h"
+#include "FU_SzybkaFaktura.h"
+#include "FU_WystawDokSprzedazy.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_Wplaty.h"
+#include "SalesWindowFixture.h"
+#include "U_DataWindow.h"
+#include "U_NavButtons.h"
+#include "U_Program.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace kalvero;
+using kalvero::test::SalesWindowTest;
+
+namespace {
+
+class TypedRefusals : public SalesWindowTest {
+protected:
+    TypedRefusals() { withMainWindow = true; }
+    void SetUp() override {
+        SalesWindowTest::SetUp();
+        InstallProgram();
+        G().CurrentMag = 1;
+        wz = issue(5, day(3, 10));
+        saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+                 QStringLiteral("23"));
+        fa = invoiceOf(wz, day(3, 10));
+        ASSERT_FALSE(fa.isEmpty());
+        db().execScript(QStringLiteral(R"(
+            UPDATE tslKodyDok SET SzybkaFaktura = true WHERE KodDok = 201;
+            INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+                VALUES ('{ZAM-1}', 1, 5, current_date, 14, 1, 'ZŁ');
+            INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES (1, 1, '%1', current_date);
+            INSERT INTO tslPromocje (NrMag, Nazwa) VALUES (1, 'Lato');
+        )")
+                            .arg(SysVars ? SysVars->OkresSpraw.Symbol : QString()));
+        wpl = db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NrRap) VALUES ('C', 1, ?, 1) "
+                                         "RETURNING UID"),
+                          {QDate::fromString(day(3, 1), Qt::ISODate)})
+                  .toString();
+        F_MDI->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
+    }
+
+    // Presses a button of the window's navigator named `nav`.
+    static void nav(QWidget* w, const char* name, int button) {
+        auto* n = w->findChild<TZorv_DBNav*>(QString::fromLatin1(name));
+        ASSERT_NE(n, nullptr) << name;
+        n->BtnClick(button);
+        QApplication::processEvents();
+    }
+
+    QString wz, fa, wpl;
+};
+
+// One field of one window: how the window is brought to the field, what is typed, and what the user is told.
+struct Case {
+    const char* window;
+    std::function<void(QWidget*)> start;
+    const char* edit;
+    QString typed;
+    const char* caption;
+    const char* why;
+    Qt::Key key = Qt::Key_Tab; // what ends the typing
+};
+
+TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
+    const QString poRoku = QDate(QDate::fromString(day(1, 1), Qt::ISODate).year() + 1, 1, 5).toString("d-M-yyyy");
+    const auto faktura = [this](QWidget* w) {
+        auto* d = static_cast<TF_tbl_DokSprzedazy*>(w);
+        d->SetTypDok(QStringLiteral("Faktura VAT"));
+        ASSERT_TRUE(d->DokDataSet()->locate({QStringLiteral("UID")}, {fa}));
+        d->DokDataSet()->edit();
+        QApplication::processEvents();
+    };
+    // A new invoice made from the documents of the numbers typed.
+    const auto numery = [](QWidget* w) {
+        static_cast<TF_tbl_DokSprzedazy*>(w)->SetTypDok(QStringLiteral("Faktura VAT"));
+        nav(w, "dbNav", navbADD);
+        auto* k = w->findChild<QComboBox*>(QStringLiteral("CbPobierzDokumenty"));
+        ASSERT_NE(k, nullptr);
+        k->setCurrentIndex(-1);
+        k->setCurrentIndex(k->findData(1));
+        QApplication::processEvents();
+    };
+    const auto lista = [this](QWidget* w) {
+        auto* s = static_cast<TF_SzybkaFaktura*>(w);
+        auto* typ = s->findChild<QComboBox*>(QStringLiteral("cbTypDok"));
+        typ->setCurrentIndex(typ->findData(QStringLiteral("FaVat")));
+        s->cbTypDokChange();
+        auto* kod = s->findChild<QComboBox*>(QStringLiteral("listKodDok"));
+        kod->setCurrentIndex(kod->findData(201));
+        s->listKodDokClick();
+        s->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"))->setText(QStringLiteral("5"));
+        s->edIDOdbiorcyExit();
+        ASSERT_TRUE(s->ListaDataSet()->locate({QStringLiteral("UID_DokTrans")}, {wz}));
+        QApplication::processEvents();
+    };
+    const auto szybka = [lista](QWidget* w) {
+        lista(w);
+        nav(w, "dbNav_DokSprz", navbEDIT);
+    };
+    const auto wplata = [this](QWidget* w) {
+        auto* p = static_cast<TF_tbl_Wplaty*>(w);
+        p->UstawTyp(QStringLiteral("C"));
+        ASSERT_TRUE(p->WplDataSet()->locate({QStringLiteral("UID")}, {wpl}));
+        p->PageCtrl()->setCurrentIndex(1);
+        QApplication::processEvents();
+        nav(w, "dbNavDetail", navbADD);
+    };
+    const auto inwentaryzacja = [](QWidget* w) {
+        auto* i = static_cast<TF_Inw*>(w);
+        ASSERT_FALSE(i->InwDataSet()->isEmpty());
+        nav(w, "DBNavSpis", navbADD);
+    };
+    const auto spis = [](QWidget* w) {
+        ASSERT_FALSE(static_cast<TF_Inw*>(w)->InwDataSet()->isEmpty());
+        nav(w, "DBNavInw", navbEDIT);
+    };
+    // The stocktaking started on 10 March.
+    const auto spisOdMarca = [spis, this](QWidget* w) {
+        spis(w);
+        static_cast<TF_Inw*>(w)
+            ->InwDataSet()
+            ->fieldByName(QStringLiteral("DataRozp"))
+            .setValue(QDateTime(QDate::fromString(day(3, 10), Qt::ISODate), QTime(8, 0)));
+    };
+    // The promotion that ends on 10 March, and a new item of it.
+    const auto promocja = [this](QWidget* w) {
+        nav(w, "DBNavPromocje", navbEDIT);
+        static_cast<TDataWindow*>(w)
+            ->MainDataSet()
+            ->fieldByName(QStringLiteral("DataKonca"))
+            .setValue(QDateTime(QDate::fromString(day(3, 10), Qt::ISODate), QTime(0, 0)));
+        QApplication::processEvents();
+    };
+    const auto pozycjaPromocji = [](QWidget* w) {
+        w->findChild<QTabWidget*>(QStringLiteral("pcPromocje"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        nav(w, "DBNavPozycje", navbADD);
+    };
+    const auto wystaw = [this](QWidget* w) {
+        ASSERT_TRUE(static_cast<TF_WystawDokSprzedazy*>(w)->UstawDokument(wz));
+        QApplication::processEvents();
+    };
+    const auto zamowienie = [](QWidget* w) {
+        ASSERT_TRUE(
+            static_cast<TDataWindow*>(w)->MainDataSet()->locate({QStringLiteral("UID")}, {QStringLiteral("{ZAM-1}")}));
+        QApplication::processEvents();
+        nav(w, "dbNavDetail", navbADD);
+    };
+    const auto nowy = [](const char* navigator) { return [navigator](QWidget* w) { nav(w, navigator, navbADD); }; };
+    const auto nic = [](QWidget*) {};
+    const auto cennik = [](QWidget* w) {
+        auto* d = static_cast<TDataWindow*>(w);
+        ASSERT_TRUE(d->ShowItemPrices(1, QStringLiteral("V23")));
+        d->Navigator()->BtnClick(navbADD);
+        auto* typ = w->findChild<QComboBox*>(QStringLiteral("dbComboBoxTyp"));
+        ASSERT_NE(typ, nullptr);
+        const int kl = typ->findData(QStringLiteral("KL"));
+        typ->setCurrentIndex(kl);
+        emit typ->activated(kl);
+        QApplication::processEvents();
+    };
+
+    const Case cases[] = {
+        {"TF_tbl_DokSprzedazy", faktura, "EdDataWystawienia", poRoku, "Data wystawienia", "spoza okresu"},
+        {"TF_tbl_DokSprzedazy", faktura, "EdDataSprzedazy", poRoku, "dostawy", "spoza okresu"},
+        {"TF_tbl_DokSprzedazy", faktura, "EdIdOdbiorcy", QStringLiteral("999"), "ID klienta", "nie istnieje"},
+        {"TF_tbl_DokSprzedazy", faktura, "EdTerminDni", QStringLiteral("abc"), "Termin zapłaty", "nie jest liczbą"},
+        {"TF_tbl_DokSprzedazy", numery, "CbListaNrDok", QStringLiteral("12a"), "numery dokumentów", "nie jest liczbą",
+         Qt::Key_Return},
+        {"TF_SzybkaFaktura", lista, "edFindNrDokSprz", QStringLiteral("x1"), "Szukaj nr", "nie jest liczbą",
+         Qt::Key_Return},
+        {"TF_SzybkaFaktura", nic, "edIDOdbiorcy", QStringLiteral("999"), "Odbiorca", "nie istnieje"},
+        {"TF_Sprzedaz", nic, "edIDOdbiorcy", QStringLiteral("999"), "Odbiorca", "nie istnieje"},
+        {"TF_Sprzedaz", nic, "edTerminDni", QStringLiteral("abc"), "Termin", "nie jest liczbą"},
+        {"TF_WystawDokSprzedazy", wystaw, "edSposobZapTermin", QStringLiteral("abc"), "Termin dni", "nie jest liczbą",
+         Qt::Key_Return},
+        {"TF_SzybkaFaktura", szybka, "edTerminDni", QStringLiteral("abc"), "termin", "nie jest liczbą"},
+        {"TF_tbl_Wplaty", wplata, "edDokNr", QStringLiteral("999"), "Nr dokumentu", "brak dokumentu"},
+        {"TF_tbl_RejZakupu", nowy("navMain"), "dbEdIDOdbiorcy", QStringLiteral("999"), "ID odbiorcy", "nie istnieje"},
+        {"TF_tbl_RejZakupu", nic, "edIDOdbiorcy", QStringLiteral("abc"), "Odbiorca", "nie jest liczbą"},
+        {"TF_tbl_Zamowienia", nowy("dbNavMain"), "dbEdIDOdbiorcy", QStringLiteral("999"), "ID odbiorcy",
+         "nie istnieje"},
+        {"TF_tbl_Zamowienia", zamowienie, "EdIndeks", QStringLiteral("NIEMA"), "Indeks", "nie istnieje"},
+        {"Tf_ZamowieniaWlasne", nowy("dbNavMain"), "edIdDostawcy", QStringLiteral("999"), "ID dostawcy",
+         "nie istnieje"},
+        {"TF_tbl_Cennik", cennik, "edIDOdbiorcy", QStringLiteral("999"), "ID klienta", "nie istnieje"},
+        {"TF_Inw", spis, "edDataRozp", poRoku, "Początek inw.", "spoza okresu"},
+        {"TF_Inw", spisOdMarca, "edDataZak", QStringLiteral("1-3-") + year(), "koniec inw.",
+         "przed początkiem inwentaryzacji"},
+        {"TF_tsl_Promocje", nowy("DBNavPromocje"), "edIDOdbiorcy", QStringLiteral("999"), "ID klienta", "nie istnieje"},
+        {"TF_tsl_Promocje", promocja, "edDataPoczatku", QStringLiteral("11-3-") + year(), "Data rozpoczęcia",
+         "po dacie zakończenia"},
+        {"TF_tsl_Promocje", pozycjaPromocji, "edIndeks", QStringLiteral("NIEMA"), "Indeks", "nie istnieje"},
+        {"TF_tsl_NryZlecen", nowy("navMain"), "edDataZak",
+         Clock::today().addDays(-1).toString(QStringLiteral("d-M-yyyy")), "Data zakończenia", "przed datą rozpoczęcia"},
+        {"TF_Inw", inwentaryzacja, "edIndeks", QStringLiteral("NIEMA"), "Indeks", "nie istnieje"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.edit);
+        QWidget* w = ShowMyForm(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w->window());
+        harness->dialogs.clear();
+        c.start(w);
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+        // The page that holds the field is shown.
+        for (QWidget* p = w->findChild<QWidget*>(QString::fromLatin1(c.edit)); p && p != w; p = p->parentWidget())
+            if (auto* pages =
+                    qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+                pages && pages->indexOf(p) >= 0 && pages->currentWidget() != p) {
+                pages->setCurrentWidget(p);
+                QApplication::processEvents();
+            }
+        // An editable list is typed into as a user does: its keys reach the list, which hands them to its edit.
+        auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+        QWidget* keys = e;
+        if (auto* list = w->findChild<QComboBox*>(QString::fromLatin1(c.edit)); !e && list) {
+            e = list->lineEdit();
+            keys = list;
+        }
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isEnabled() && e->isVisible() && !e->isReadOnly());
+        harness->dialogs.clear();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(keys, c.typed);
+        QTest::keyClick(keys, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), c.typed) << "the typed text stays";
+        EXPECT_EQ(harness->dialogs.size(), 1) << harness->dialogs.join(u'|').toStdString();
+        const QString said = harness->dialogs.join(u'|');
+        EXPECT_TRUE(said.contains(QStringLiteral("Pole \"%1\"").arg(QString::fromUtf8(c.caption))))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
+        for (TZorv_DBNav* n : w->findChildren<TZorv_DBNav*>())
+            if (n->DataSource() && n->DataSource()->dataSet() && n->DataSource()->dataSet()->isEditing())
+                n->DataSource()->dataSet()->cancel();
+        CloseMyForm(w);
+        QApplication::processEvents();
+    }
+}
+
+// Pictures of the refusals on a 1366×768 screen, the dialog over the window that refused, for a person to look at:
+// written only when KALVERO_SCREENSHOTS names a folder.
+TEST_F(TypedRefusals, PicturesOfTheRefusals) {
+    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
+    F_MDI->resize(1366, 768);
+    db().exec(QStringLiteral("INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, "
+                             "SposobZaplaty, Kwota, Zaplacono, IDOdbiorcy) VALUES ('{RZ-1}', 1, 'FaVat', 'F/78', "
+                             "current_date, 14, 'przelew', 553.50, 0, 6)"));
+    // The real dialog is shown; its picture is taken over the main window and it is closed.
+    SetDialogAnswerHook({});
+    QString name;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&name, &dir] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        QPixmap shot = F_MDI->grab();
+        QPainter p(&shot);
+        p.drawPixmap(d->mapToGlobal(QPoint()) - F_MDI->mapToGlobal(QPoint()), d->grab());
+        p.end();
+        shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        d->reject();
+    });
+    closer.start(200);
+
+    QWidget* w = ShowMyForm(QStringLiteral("TF_tbl_RejZakupu"));
+    ASSERT_NE(w, nullptr);
+    w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    nav(w, "navSzcz", navbADD);
+    name = QStringLiteral("1366x768_refusal_rejestr_zakupu_grupa");
+    nav(w, "navSzcz", navbUPDATE);
+    static_cast<TDataWindow*>(w)->findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->DataSource()->dataSet()->cancel();
+    CloseMyForm(w);
+    QApplication::processEvents();
+
+    w = ShowMyForm(QStringLiteral("TF_tbl_Zamowienia"));
+    ASSERT_NE(w, nullptr);
+    nav(w, "dbNavMain", navbADD);
+    auto* e = w->findChild<QLineEdit*>(QStringLiteral("dbEdIDOdbiorcy"));
+    ASSERT_NE(e, nullptr);
+    name = QStringLiteral("1366x768_refusal_zamowienie_odbiorca");
+    F_MDI->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("999"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    static_cast<TDataWindow*>(w)->MainDataSet()->cancel();
+    CloseMyForm(w);
+    QApplication::processEvents();
+}
+
+} // namespace
