@@ -2,6 +2,7 @@
 // again, none of its grids titled by a raw field name; every report of the registry can be reached: the layouts it
 // names are registered, and a statement has its menu item in "Zestawienia". A layout whose class was never
 // registered only shows up here, since each printout's own test registers what it runs.
+#include "EveryWindow.h"
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 using namespace kalvero;
+using kalvero::test::OpenEveryRegisteredWindow;
 using kalvero::test::SalesWindowTest;
 
 namespace {
@@ -52,22 +54,8 @@ protected:
 
 TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) {
     harness->answer = [](int, const QString&, int) { return 7; };
-    // A window that asks something in a dialog of its own when it opens is answered by closing the dialog.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(50);
     QStringList raw;
-    for (const QString& cls : RegisteredFormClasses()) {
-        if (!IsFormClassBuilt(cls))
-            continue;
-        SCOPED_TRACE(cls.toStdString());
-        QWidget* w = ShowMyForm(cls);
-        if (!w)
-            continue;
-        QApplication::processEvents();
+    OpenEveryRegisteredWindow([&](const QString& cls, QWidget* w) {
         for (QTableView* g : w->findChildren<QTableView*>()) {
             auto* m = qobject_cast<TDataSetModel*>(g->model());
             if (!m || !g->isVisibleTo(w))
@@ -82,7 +70,7 @@ TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) 
         }
         CloseMyForm(w);
         QApplication::processEvents();
-    }
+    });
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The windows a new user found cut on a 1366×768 screen, opened the way the user opened them: each lies inside the
 // main window's area with every caption whole.
+#include "EveryWindow.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
 #include "SmallScreenFixture.h"
@@ -19,6 +20,7 @@
 
 using namespace kalvero;
 using kalvero::test::OpenDocumentsOfCode;
+using kalvero::test::OpenEveryRegisteredWindow;
 using kalvero::test::SmallScreenTest;
 
 namespace {
@@ -261,21 +263,8 @@ TEST_F(SmallScreenLayout, EveryAmountAListShowsHasItsTwoDecimals) {
 TEST_F(SmallScreenLayout, EveryListOpensAsWideAsItsColumnsAllowInTheArea) {
     invoiceOf(wz, day(3, 2));
     harness->answer = [](int, const QString&, int) { return 7; };
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(50);
     QStringList narrow;
-    for (const QString& cls : RegisteredFormClasses()) {
-        if (!IsFormClassBuilt(cls))
-            continue;
-        SCOPED_TRACE(cls.toStdString());
-        QWidget* w = ShowMyForm(cls);
-        if (!w)
-            continue;
-        QApplication::processEvents();
+    OpenEveryRegisteredWindow([&](const QString& cls, QWidget* w) {
         QMdiSubWindow* sub = SubWindowOf(w);
         if (sub && !sub->isMaximized() && sub->width() < area()->width())
             for (QAbstractItemView* g : w->findChildren<QAbstractItemView*>()) {
@@ -284,7 +273,7 @@ TEST_F(SmallScreenLayout, EveryListOpensAsWideAsItsColumnsAllowInTheArea) {
                 narrow << QStringLiteral("%1 %2 wide: %3").arg(cls).arg(sub->width()).arg(g->objectName());
             }
         closeAll();
-    }
+    });
     EXPECT_TRUE(narrow.isEmpty()) << narrow.join(u'\n').toStdString();
 }
 
