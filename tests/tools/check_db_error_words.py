@@ -11,32 +11,19 @@ and gives any other error's own text. The raw text (`e.message()`, `e.what()`) m
 
 With `--self-test` the checker runs its table of cases instead of a source tree.
 """
-import os
 import re
 import sys
 
 import planted_cases
+from check_caught_errors import COMMENT, block_body
 
 # A database error may be caught as itself or as any of its bases.
 CATCH = re.compile(r"catch\s*\(\s*(?:const\s+)?(?:[\w:]*::)?(?:EDatabaseError|exception|runtime_error)\s*(?:const\s*)?&\s*(\w+)"
                    r"\s*\)\s*\{")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
 EXEMPT = {"U_SysExceptions.cpp", "U_DbError.cpp"}
 # Reading the raw text only to decide something is not showing it, nor is writing it to the log or the trace.
 TESTED = re.compile(r"\s*\.\s*(?:contains|startsWith|endsWith|isEmpty)\s*\(")
 LOGGED = re.compile(r"\b(?:Log\w*|Trace|qWarning|qDebug|qCritical)\s*\(")
-
-
-def block_body(text, start):
-    depth = 1
-    i = start
-    while depth and i < len(text):
-        if text[i] == "{":
-            depth += 1
-        elif text[i] == "}":
-            depth -= 1
-        i += 1
-    return text[start : i - 1]
 
 
 def raw_words_in(text):
@@ -53,16 +40,8 @@ def raw_words_in(text):
 
 
 def problems(root):
-    bad = []
-    for folder, _, names in os.walk(root):
-        for name in sorted(names):
-            if not name.endswith(".cpp") or name in EXEMPT:
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                bad += [f"{os.path.relpath(path, root)}:{n}: the server's words shown; use DbErrorText or ErrorText"
-                        for n in raw_words_in(f.read())]
-    return bad
+    return planted_cases.faults_in_tree(root, lambda rel, name: name.endswith(".cpp") and name not in EXEMPT,
+                                        raw_words_in, "the server's words shown; use DbErrorText or ErrorText")
 
 
 # Planted texts: (code, whether the checker refuses it).
@@ -85,13 +64,7 @@ CASES = [
 
 
 def main():
-    if sys.argv[1:] == ["--self-test"]:
-        return planted_cases.judge_texts(CASES, raw_words_in)
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "src")
-    bad = problems(root)
-    for line in bad:
-        print(line)
-    return 1 if bad else 0
+    return planted_cases.main(lambda: planted_cases.judge_texts(CASES, raw_words_in), problems)
 
 
 if __name__ == "__main__":

@@ -32,16 +32,8 @@ def statements_in(text):
 
 
 def problems(root):
-    bad = []
-    for folder, _, names in os.walk(root):
-        for name in sorted(names):
-            path = os.path.join(folder, name)
-            rel = os.path.relpath(path, root)
-            if not name.endswith((".cpp", ".h")) or not window_file(rel):
-                continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                bad += [f"{rel}:{n}: SQL text in a window" for n in statements_in(f.read())]
-    return bad
+    return planted_cases.faults_in_tree(root, lambda rel, name: name.endswith((".cpp", ".h")) and window_file(rel),
+                                        statements_in, "SQL text in a window")
 
 
 # Planted trees: (files, whether the checker refuses the tree).
@@ -59,13 +51,7 @@ CASES = [
 
 
 def main():
-    if sys.argv[1:] == ["--self-test"]:
-        return planted_cases.judge_trees(CASES, problems)
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "src")
-    bad = problems(root)
-    for line in bad:
-        print(line)
-    return 1 if bad else 0
+    return planted_cases.main(lambda: planted_cases.judge_trees(CASES, problems), problems)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
-"""The table of planted cases each source check runs with --self-test, so that its blind spots show as failures."""
+"""The table of planted cases each source check runs with --self-test, so that its blind spots show as failures, and
+the walk over the tree and the command line that the checks of one file at a time share."""
 import os
+import sys
 import tempfile
 
 
@@ -30,3 +32,29 @@ def report(wrong, count):
         return 1
     print(f"{count} cases judged as expected")
     return 0
+
+
+def faults_in_tree(root, wanted, lines_in, what):
+    """`path:line: what` for each line that lines_in(text) gives in the files below root that wanted(rel, name)
+    picks."""
+    bad = []
+    for folder, _, names in os.walk(root):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, root)
+            if not wanted(rel, name):
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                bad += [f"{rel}:{n}: {what}" for n in lines_in(f.read())]
+    return bad
+
+
+def main(self_test, problems):
+    """A check's command line: --self-test runs its cases, else it prints what it refuses in the tree given (src by
+    default) and fails when it refuses anything."""
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
+    bad = problems(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "src"))
+    for line in bad:
+        print(line)
+    return 1 if bad else 0
