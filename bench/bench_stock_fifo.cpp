@@ -362,6 +362,38 @@
 //    administrator's check (Fn_IsSysAdmin, twice) 0.04 ms, the writer's check (three times) 0.02 ms; and the server
 //    reads the trigger conditions of the values' guard (_SprawdzWartosci) anew for every statement, about 2 % of its
 //    processor time (perf; the check constraints, read so too, another 6 %, which the minimal writes pay as well).
+//    The statement triggers after a line INSERT made one (16 Dec 2026). Six triggers fired after every inserting
+//    statement, each reading the statement's lines and their document again: the queue and the arming, the kept line
+//    count, the sale lines' checks, the issued-document check, the warehouses' guard and the sent documents' guard.
+//    Now two: tblDokTransSzcz_PoDodaniu, the engine's (one look at the lines; when they name one document, as a
+//    window's statement always does, one statement reads the document, adds to its kept row and queues the lines,
+//    and the row's addition hands back its approved and fiscalised counts, which answer the issued check of a
+//    document bound to no sales document without reading its lines), and tblDokTransSzcz_ZapisujacyDodane, the
+//    writer's (warehouses and sent documents, one read of the documents, only for the writers checked). The kept row,
+//    added to by every statement of a transaction, was found by its key through every version the earlier statements
+//    left (35 us an addition over 1,000 statements, growing with them); the version the last addition left is now
+//    remembered for the transaction and taken by its place when it is still the row's latest (13 us). The row trigger
+//    asks for the table check only when the table is not its own. Each rule and refusal stays as it was (the same
+//    codes and words; the first line refused is the one reported).
+//    Per 1,000 single-line statements in one transaction (psql, the statements only, 20,000 lines, load 3-4): backend
+//    processor time 552-768 ms before (median of nine 705), 464-718 ms after (median 475); function statistics (two
+//    runs each): the six statement triggers 315-331 ms before, the two 129-210 ms after; the row trigger 51-56 ms
+//    before, 30-48 ms after.
+//    The benchmark, --keep --fifo, 20,000, 100,000 and 200,000 lines in one database grown through the sizes (the
+//    200,000 built from the 100,000 in 45 s), 8 cores shared with other helpers' builds and tests; one statement and
+//    one statement per line, the median of the paired ratios (the engine's save / the minimal writes, their medians):
+//      before (the tree as it was, load 8.5-13):   20,000 lines 1.95 (646 / 319 ms), per line 2.37 (1,797 / 727 ms);
+//                                                  100,000 1.27, per line 1.86; 200,000 1.35, per line 1.91: exit 1
+//      after, the first run (the engine's trigger only, load 6-9): 20,000 lines 1.43, per line 2.07 (1,178 / 575 ms)
+//      after, all of it (load 3-10, the first run beside this tree's own test build):
+//                                                  20,000 lines 1.32 (393 / 278 ms), per line 1.97 (1,419 / 753 ms);
+//                                                  100,000 1.33, per line 1.71; 200,000 1.27, per line 1.68
+//                                                  20,000 lines 1.44 (372 / 271 ms), per line 1.94 (1,353 / 705 ms);
+//                                                  100,000 1.28, per line 1.95; 200,000 1.22, per line 1.50
+//    One statement per line is now within 2 in every run at every size (1.50-1.97, against 1.86-2.37 before, 2.37 at
+//    20,000 lines); its margin is thinnest at 20,000 lines, where the minimal writes are smallest. One statement meets
+//    1.3 in two runs of six (1.22-1.44): its fixed work beyond the minimal writes is still the row trigger on each
+//    line, the queue and the booking's reading at commit.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,

@@ -16,8 +16,9 @@ END;
 $$;
 
 -- Lines of stock documents, in the warehouses of the documents the lines leave and join (a line of a document deleted
--- with it is not: the document was checked). Inserted and deleted lines are checked once per statement; changed
--- ones row by row, and only for the writers checked, so the engine's own bookings carry no copy of their rows.
+-- with it is not: the document was checked). Deleted lines are checked once per statement (inserted ones with the
+-- other checks of their writer, tblDokTransSzcz_ZapisujacyDodane); changed ones row by row, and only for the writers
+-- checked, so the engine's own bookings carry no copy of their rows.
 CREATE OR REPLACE FUNCTION tr_MagazynUzytkownika_Pozycje()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -142,9 +143,6 @@ BEGIN
     END LOOP;
 END;
 $$;
-CREATE OR REPLACE TRIGGER tr_MagazynUzytkownika_PozycjeNowe
-    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
-    FOR EACH STATEMENT EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycje();
 CREATE OR REPLACE TRIGGER tr_MagazynUzytkownika_PozycjeZmienione
     BEFORE UPDATE ON tblDokTransSzcz
     FOR EACH ROW WHEN (current_user <> 'kalvero_silnik') EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycja();

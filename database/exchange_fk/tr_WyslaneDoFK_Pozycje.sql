@@ -1,8 +1,9 @@
--- The lines of stock documents one statement inserted or deleted, asked as tr_WyslaneDoFK asks each changed line
--- (kind 'D'), once for the statement: refused when the document of one of them, still there, carries the transfer's
--- mark. A line deleted with its document finds none; the document itself was asked. Row by row, a large document's
--- save or deletion asked its header once a line. The line reported is the first written of the first document
--- refused, the one a line-by-line check would have stopped at.
+-- The lines of stock documents one statement deleted (or inserted: those are asked with the other checks of their
+-- writer, tblDokTransSzcz_ZapisujacyDodane), asked as tr_WyslaneDoFK asks each changed line (kind 'D'), once for the
+-- statement: refused when the document of one of them, still there, carries the transfer's mark. A line deleted with
+-- its document finds none; the document itself was asked. Row by row, a large document's save or deletion asked its
+-- header once a line. The line reported is the first written of the first document refused, the one a line-by-line
+-- check would have stopped at.
 CREATE OR REPLACE FUNCTION tr_WyslaneDoFK_Pozycje()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -42,7 +43,4 @@ $$;
 
 CREATE OR REPLACE TRIGGER tr_WyslaneDoFK_Pozycje
     AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS usuniete
-    FOR EACH STATEMENT WHEN (current_user <> 'kalvero_silnik') EXECUTE FUNCTION tr_WyslaneDoFK_Pozycje();
-CREATE OR REPLACE TRIGGER tr_WyslaneDoFK_PozycjeNowe
-    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
     FOR EACH STATEMENT WHEN (current_user <> 'kalvero_silnik') EXECUTE FUNCTION tr_WyslaneDoFK_Pozycje();

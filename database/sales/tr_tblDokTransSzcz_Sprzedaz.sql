@@ -1,7 +1,7 @@
 -- What a line of a sale issue must satisfy whoever writes it: its prices are not negative, and an item sold only
 -- under a permit goes to a client holding a permit valid on the document's date (checked when the item is put on
 -- the line; returns and corrections need none). A changed line is checked by the row trigger below; the lines a
--- statement inserts are checked together after it (tblDokTransSzcz_SprzedazDodane), with one look at their documents
+-- statement inserts are checked together after it (tblDokTransSzcz_PoDodaniu), with one look at their documents
 -- instead of one a line.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Sprzedaz()
 RETURNS trigger
@@ -38,45 +38,3 @@ $$;
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_Sprzedaz
     BEFORE UPDATE OF UID_MainTab, WK, Indeks, Cena, CenaBrutto, IloscBrutto ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Sprzedaz();
-
--- The same checks of the lines one statement inserted, in the order it wrote them, so the first faulty line is the
--- one reported. Only lines of sale issues with a negative price, or that may need a permit, are looked at one by one;
--- where no client holds a permit (most firms) none needs one.
-CREATE OR REPLACE FUNCTION tblDokTransSzcz_SprzedazDodane()
-RETURNS trigger
-LANGUAGE plpgsql
-SET search_path = pg_catalog, public, pg_temp
-AS $$
-DECLARE
-    r record;
-    v_zezwolenia boolean := EXISTS (SELECT 1 FROM tslZezwoleniaKlienta);
-BEGIN
-    -- Where no line can ask for anything (no permits held, no negative price), no document is looked at: a statement
-    -- writing one line at a time would otherwise pay for the documents' look-up with every line.
-    IF NOT v_zezwolenia AND NOT EXISTS (SELECT 1 FROM nowe x WHERE x.Cena < 0 OR x.CenaBrutto < 0) THEN
-        RETURN NULL;
-    END IF;
-    -- A line taken here either has a negative price or asks for a permit.
-    FOR r IN
-        SELECT n.UID, n.WK, n.Indeks, n.Cena, n.CenaBrutto, h.IDOdbiorcy, h.Data_wystawienia
-          FROM (SELECT x.*, row_number() OVER () AS nr FROM nowe x) n
-          JOIN (SELECT h.UID, h.IDOdbiorcy, h.Data_wystawienia,
-                       h.DokSprz_UID IS NOT NULL OR h.DokSprz_NrDok IS NOT NULL OR coalesce(h.TypKorekty, 0) = 2
-                           AS korekta
-                  FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-                 WHERE h.UID IN (SELECT DISTINCT x.UID_MainTab FROM nowe x)
-                   AND Fn_KierunekDok(k.Rodzaj) = 'R' AND k.FnDok = 2) h ON h.UID = n.UID_MainTab
-         WHERE n.Cena < 0 OR n.CenaBrutto < 0
-            OR (v_zezwolenia AND n.IloscBrutto > 0 AND n.WskaznikZmiany = 1 AND NOT h.korekta)
-         ORDER BY n.nr
-    LOOP
-        PERFORM sp_SprawdzPozycjeSprzedazy(r.UID, r.WK, r.Indeks, r.Cena, r.CenaBrutto, true, r.IDOdbiorcy,
-                                           r.Data_wystawienia);
-    END LOOP;
-    RETURN NULL;
-END;
-$$;
-
-CREATE OR REPLACE TRIGGER tblDokTransSzcz_SprzedazDodane
-    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
-    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_SprzedazDodane();

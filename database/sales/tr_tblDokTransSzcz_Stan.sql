@@ -7,7 +7,8 @@
 -- first locks the same row and then moves the counts it holds. Whichever comes second sees what the first did, so a
 -- line written while its document is being bound or unbound is counted on the right sales document.
 
--- Lines inserted or deleted: one addition per stock document of the statement.
+-- Lines deleted: one addition per stock document of the statement (inserted lines are added to by
+-- tblDokTransSzcz_PoDodaniu).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Stan()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -37,9 +38,6 @@ $$;
 
 ALTER FUNCTION tblDokTransSzcz_Stan() OWNER TO kalvero_silnik;
 
-CREATE OR REPLACE TRIGGER tblDokTransSzcz_StanDodane
-    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS zmienione
-    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_Stan();
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_StanUsuniete
     AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS zmienione
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_Stan();

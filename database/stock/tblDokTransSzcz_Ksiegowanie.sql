@@ -25,7 +25,10 @@ DECLARE
     v_dok record;
     v_stary record;
 BEGIN
-    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
+    -- Asked of every line written: the call (and its error) only when the table is not the engine's own.
+    IF TG_RELID IS DISTINCT FROM 'public.tbldoktransszcz'::regclass THEN
+        PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
+    END IF;
     IF TG_OP = 'UPDATE' AND NEW.DontFireTrigger = 'U' THEN
         IF (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
             OLD.WybranaDostawaUID, OLD.Cena, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz,
@@ -159,52 +162,6 @@ $$;
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_PrzedDodaniem
     BEFORE INSERT OR UPDATE ON tblDokTransSzcz
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PrzedDodaniem();
-
--- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking. The halves
--- of a transfer among the statement's documents are guarded once more, whatever tblDokTransSzcz_Przed remembered.
--- Last, the planner's setting is put back (sp_PlanLinii); until then the documents are read by their key, as in
--- tblDokTransSzcz_Przed.
-CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = pg_catalog, public, pg_temp
-AS $$
-DECLARE
-    v_xid xid8 := pg_current_xact_id();
-    v_przesuniecia citext[];
-BEGIN
-    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
-    -- The lines queued in the order written, each with its document's warehouse, and the booking armed by the same
-    -- statement (only the arming entry is unique to the transaction; the window writes a statement per line, and
-    -- each statement here is paid once per line there); the transfers among their documents noted on the way (each
-    -- document probed by its key, not compared with every transfer there is).
-    WITH q AS MATERIALIZED (
-        SELECT n.UID, n.WK, n.Indeks, h.UID AS Dok, h.Nr_Mag,
-               h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
-          FROM nowe n
-          LEFT JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
-                              WHERE h.UID = n.UID_MainTab OFFSET 0) h ON true),
-    k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-          SELECT v_xid, 'L', q.UID, true, Fn_KluczIndeksu(q.Nr_Mag, q.WK, q.Indeks) FROM q
-          UNION ALL
-          SELECT v_xid, 'T', '', false, NULL
-          ON CONFLICT DO NOTHING)
-    SELECT array_agg(DISTINCT q.Dok) FILTER (WHERE q.Przesuniecie) INTO v_przesuniecia FROM q;
-    IF v_przesuniecia IS NOT NULL THEN
-        PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
-           FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
-    END IF;
-    PERFORM sp_PlanLinii(false);
-    RETURN NULL;
-END;
-$$;
-
-ALTER FUNCTION tblDokTransSzcz_PoDodaniu() OWNER TO kalvero_silnik;
-
-CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoDodaniu
-    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
-    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PoDodaniu();
 
 -- Queues the lines a statement deleted, in the order it deleted them, each with the item and warehouse it was
 -- booked under, and arms the transaction's booking. A line leaving a transfer's document obeys the transfer's rules

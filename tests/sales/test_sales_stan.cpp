@@ -159,6 +159,50 @@ TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
     expectStan(s, "nie", "nie", "", "0", "the document with the period correction deleted");
 }
 
+// One transaction writing a line at a time to two stock documents, as the window saves, while a binding and an
+// approval change their kept rows between the lines: every stock document's kept counts equal its lines, and a line
+// added after the approval is refused, the document being issued, also when it is bound to no sales document.
+TEST_F(SalesStanTest, KeptLineCountsFollowEachStatementOfOneTransaction) {
+    const QString d1 = issue(5, day(3, 1)), d2 = issue(5, day(3, 1));
+    const QString s = sale(QStringLiteral("{ST-T}"), {});
+    auto astray = [&] {
+        return db()
+            .scalar(QStringLiteral(R"(
+                SELECT count(*) FROM tblDokTrans h
+                  LEFT JOIN tblDokTransStan t ON t.UID = h.UID
+                 CROSS JOIN LATERAL (SELECT count(*)::int AS n, (count(*) FILTER (WHERE l.Zatwierdzone))::int AS z
+                                       FROM tblDokTransSzcz l WHERE l.UID_MainTab = h.UID) e
+                 WHERE (t.Pozycji, t.Zatwierdzonych) IS DISTINCT FROM (e.n, e.z))"))
+            .toInt();
+    };
+    auto refusedWithin = [&](const QString& d) {
+        db().exec(QStringLiteral("SAVEPOINT linia"));
+        refused([&] { line(d); }, QStringLiteral("KV331"));
+        db().exec(QStringLiteral("ROLLBACK TO SAVEPOINT linia"));
+    };
+    {
+        DbTransaction tx(db());
+        line(d1);
+        line(d2);
+        line(d1);
+        EXPECT_EQ(astray(), 0) << "lines of two documents by turns";
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d1});
+        line(d1);
+        line(d2);
+        EXPECT_EQ(astray(), 0) << "a line after its document was bound";
+        approve(line(d2), true);
+        refusedWithin(d2);
+        line(d1);
+        EXPECT_EQ(astray(), 0) << "a line after another document's approval";
+        approve(line(d1), true);
+        refusedWithin(d1);
+        tx.commit();
+    }
+    EXPECT_EQ(astray(), 0) << "committed";
+    expectStan(s, "Częściowo", "nie", "", "0", "committed");
+    refused([&] { line(d2); }, QStringLiteral("KV331"));
+}
+
 // Payment lines inserted, changed, moved to another document, deleted, and deleted with their payment.
 TEST_F(SalesStanTest, PaidAmountFollowsPayments) {
     const QString s = sale(QStringLiteral("{ST-P}"), {});
