@@ -209,8 +209,10 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoDodaniu
 -- Queues the lines a statement deleted, in the order it deleted them, each with the item and warehouse it was
 -- booked under, and arms the transaction's booking. A line leaving a transfer's document obeys the transfer's rules
 -- as long as the document is there (a line deleted with its document finds none). Row by row, these were half the
--- cost of deleting a large document. The statement's lines take one row of the queue ('U', their keys and lock keys
--- in arrays): a row a line was a tenth of the removal of a small receipt, written here and read back at the commit.
+-- cost of deleting a large document. The statement's lines take a row of the queue for each fifty of them ('U',
+-- their keys and lock keys in arrays): a row a line was a tenth of the removal of a small receipt, written here and
+-- read back at the commit, and a row of a few hundred lines is moved out of the table's pages (a few milliseconds
+-- the first time a session does so), where fifty fit in the row.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoUsunieciu()
 RETURNS trigger
 LANGUAGE plpgsql
