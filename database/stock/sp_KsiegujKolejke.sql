@@ -54,6 +54,8 @@ DECLARE
     v_nr bigint[];
     v_klucze bigint[];
     v_dok citext[];
+    -- Whether the last change of every queued line removed it.
+    v_usuniete boolean;
     -- The lock keys of the items the lines' earlier bookings touched, and of every item the round books.
     v_stare bigint[];
     v_zamki bigint[];
@@ -73,18 +75,28 @@ BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.toolKsiegowanie');
     DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
     -- One entry per line (in the order it was first changed, booked in full if any change asked for it, with the
-    -- item it was last written with) and per transfer receipt.
-    WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D')
-               RETURNING Rodzaj, UID, Pelne, Klucz, Nr),
-    w AS (SELECT q.Rodzaj, q.UID, bool_or(q.Pelne) AS Pelne, min(q.Nr) AS Nr,
-                 (array_agg(q.Klucz ORDER BY q.Nr DESC) FILTER (WHERE q.Klucz IS NOT NULL))[1] AS Klucz
-            FROM q GROUP BY q.Rodzaj, q.UID)
+    -- item it was last written with, and whether its last change removed it) and per transfer receipt. The lines a
+    -- statement deleted come in one row ('U'), in the order deleted; the changes are numbered again in order.
+    WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D', 'U')
+               RETURNING Rodzaj, UID, Pelne, Klucz, Nr, Linie, Klucze),
+    e AS (SELECT z.*, row_number() OVER (ORDER BY z.Nr, z.Poz) AS Kol
+            FROM (SELECT q.Rodzaj, q.UID, q.Pelne, q.Klucz, q.Nr, 0::bigint AS Poz, false AS Usunieta
+                    FROM q WHERE q.Rodzaj <> 'U'
+                  UNION ALL
+                  SELECT 'L', u.UID, true, u.Klucz, q.Nr, u.Poz, true
+                    FROM q CROSS JOIN LATERAL unnest(q.Linie, q.Klucze) WITH ORDINALITY AS u(UID, Klucz, Poz)
+                   WHERE q.Rodzaj = 'U') z),
+    w AS (SELECT e.Rodzaj, e.UID, bool_or(e.Pelne) AS Pelne, min(e.Kol) AS Nr,
+                 (array_agg(e.Klucz ORDER BY e.Kol DESC) FILTER (WHERE e.Klucz IS NOT NULL))[1] AS Klucz,
+                 (array_agg(e.Usunieta ORDER BY e.Kol DESC))[1] AS Usunieta
+            FROM e GROUP BY e.Rodzaj, e.UID)
     SELECT array_agg(w.UID::citext ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
            array_agg(w.Pelne ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
            array_agg(w.Nr ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
            array_agg(w.Klucz ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
-           array_agg(w.UID::citext ORDER BY w.UID) FILTER (WHERE w.Rodzaj = 'D')
-      INTO v_linie, v_pelne, v_nr, v_klucze, v_dok
+           array_agg(w.UID::citext ORDER BY w.UID) FILTER (WHERE w.Rodzaj = 'D'),
+           coalesce(bool_and(w.Usunieta) FILTER (WHERE w.Rodzaj = 'L'), false)
+      INTO v_linie, v_pelne, v_nr, v_klucze, v_dok, v_usuniete
       FROM w;
 
     IF v_linie IS NOT NULL THEN
@@ -134,8 +146,11 @@ BEGIN
         END IF;
 
         -- Plain issue lines are booked together, then plain receipt lines and their removals; the rest go on line
-        -- by line.
-        v_razem := sp_KsiegujWydania(v_linie, v_pelne, v_nr, v_klucze, v_stare, v_r);
+        -- by line. Lines whose last change removed them are none of the issue lines' booking's (a line written
+        -- again after its removal queues itself again), so a queue of such lines alone is not offered to it.
+        IF NOT v_usuniete THEN
+            v_razem := sp_KsiegujWydania(v_linie, v_pelne, v_nr, v_klucze, v_stare, v_r);
+        END IF;
         v_wszystkie := v_linie;
         IF true = ANY (v_razem) THEN
             SELECT array_agg(u.UID ORDER BY u.i), array_agg(u.Pelne ORDER BY u.i), array_agg(u.Nr ORDER BY u.i),

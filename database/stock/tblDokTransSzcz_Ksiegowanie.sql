@@ -166,7 +166,10 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_PrzedDodaniem
 -- Queues the lines a statement deleted, in the order it deleted them, each with the item and warehouse it was
 -- booked under, and arms the transaction's booking. A line leaving a transfer's document obeys the transfer's rules
 -- as long as the document is there (a line deleted with its document finds none). Row by row, these were half the
--- cost of deleting a large document.
+-- cost of deleting a large document. The statement's lines take a row of the queue for each fifty of them ('U',
+-- their keys and lock keys in arrays): a row a line was a tenth of the removal of a small receipt, written here and
+-- read back at the commit, and a row of a few hundred lines is moved out of the table's pages (a few milliseconds
+-- the first time a session does so), where fifty fit in the row.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoUsunieciu()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -190,11 +193,13 @@ BEGIN
           FROM (SELECT o.Dok, (array_agg(o.UID_MainTab))[1] AS UID_MainTab FROM o GROUP BY o.Dok) y
           CROSS JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
                                WHERE h.UID = y.UID_MainTab OFFSET 0) h),
-    k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-          SELECT v_xid, 'L', o.UID, true,
-                 CASE WHEN d.Nr_Mag IS NOT NULL THEN Fn_KluczIndeksu(d.Nr_Mag, o.WK, o.Indeks) END
+    k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Linie, Klucze)
+          SELECT v_xid, 'U', '', true, array_agg(o.UID::text ORDER BY o.n),
+                 array_agg(CASE WHEN d.Nr_Mag IS NOT NULL THEN Fn_KluczIndeksu(d.Nr_Mag, o.WK, o.Indeks) END
+                           ORDER BY o.n)
             FROM o LEFT JOIN d ON d.Dok = o.Dok
-           ORDER BY o.n)
+           GROUP BY (o.n - 1) / 50
+           ORDER BY (o.n - 1) / 50)
     SELECT array_agg(DISTINCT d.UID) FILTER (WHERE d.Przesuniecie) INTO v_przesuniecia FROM d;
     IF v_przesuniecia IS NOT NULL THEN
         PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)

@@ -682,6 +682,42 @@ TEST_F(StockTest, LinesOfOneStatementAreBookedInTheOrderWritten) {
     }
 }
 
+// A statement deleting lines queues them together, a group of lines an entry: every one of many lines is booked
+// back, the lines of an issue before those of its receipt, and a receipt still issued from is refused whole.
+TEST_F(StockTest, AStatementDeletingManyLinesBooksBackEveryOne) {
+    const QString pz = doc(1, 101, QStringLiteral("2026-01-10"));
+    const QString wz = doc(1, 213, QStringLiteral("2026-02-10"));
+    for (const QString& d : {pz, wz})
+        db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                 "CenaBrutto, VAT) "
+                                 "SELECT ? || g || '}', ?, 1, CASE WHEN g % 2 = 0 THEN 'A' ELSE 'B' END, "
+                                 "  1 + g % 3, 2, 2, '23' FROM generate_series(1, 130) g"),
+                  {d == pz ? QStringLiteral("{P-") : QStringLiteral("{W-"), d});
+    const auto state = [&] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(stanIndeksu(1, QStringLiteral("A")), stanIndeksu(1, QStringLiteral("B")))
+            .arg(deliveries());
+    };
+    ASSERT_EQ(state(), QStringLiteral("0 0 130"));
+
+    refused([&] { db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {pz}); }, QStringLiteral("KV001"));
+    EXPECT_EQ(state(), QStringLiteral("0 0 130"));
+    struct Step {
+        const char* what;
+        const char* sql;
+        const char* state; // stock of A and B, deliveries
+    } steps[] = {
+        {"the issue's lines, one statement", "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "131 129 130"},
+        {"the receipt with its lines", "DELETE FROM tblDokTrans WHERE UID = ?", "0 0 0"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        db().exec(QString::fromLatin1(s.sql), {QLatin1String(s.what).startsWith(QLatin1String("the issue")) ? wz : pz});
+        EXPECT_EQ(state(), QString::fromLatin1(s.state));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy")).toInt(), 0);
+}
+
 // A line naming a delivery that a line of the same transaction makes is booked after that line, whichever was written
 // first: a customer's return to a delivery, written before the receipt line that makes it and the sale that issued
 // from it, in either spelling of the key.
