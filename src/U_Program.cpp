@@ -73,6 +73,18 @@ void InstallProgram() {
     };
 }
 
+void UninstallProgram() {
+    UninstallPrintService();
+    UninstallPrinting();
+    TF_tbl_Zamowienia::ImportZamowien = nullptr;
+    TF_Import::ZamowienieDodane = nullptr;
+    WystawDokSprzedazyHook() = nullptr;
+    PokazNaleznosciHook() = nullptr;
+    PokazDokumentSprzedazyHook() = nullptr;
+    PokazRejestrZakupuHook() = nullptr;
+    UninstallProgramHooks();
+}
+
 int StartProgram(QApplication& app) {
     SetAfterCreateHook(InstallProgram);
     SetSearchWindowFactory(MakeSearchWindow);

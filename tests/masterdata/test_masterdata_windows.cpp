@@ -1,5 +1,6 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_MDI.h"
 #include "FU_MDWindow.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
@@ -655,6 +656,18 @@ TEST_F(MasterTest, AssortmentTreeEditsPicksAndKeepsItemPaths) {
     Shot(w.get(), QStringLiteral("asortyment_okno"));
     Shot(tree->Panel(), QStringLiteral("asortyment_drzewo"));
     tree->OnSelect = nullptr;
+}
+
+// A tree made while no main window stood (by a tool, or a test before) gives way to one docked in the main window
+// made since, where the item window shows it beside the area.
+TEST_F(MasterTest, TheMainWindowMadeAfterTheTreeGetsItsOwn) {
+    ASSERT_EQ(F_MDI, nullptr);
+    QWidget* alone = TMyAsortTree::Instance()->Panel();
+    ASSERT_NE(alone, nullptr);
+    harness->MainWindow(true);
+    QWidget* docked = TMyAsortTree::Instance()->Panel();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_TRUE(F_MDI->isAncestorOf(docked));
 }
 
 // A new database without demonstration data: the administrator makes the first warehouse, its codes and an item.

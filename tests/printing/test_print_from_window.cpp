@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -42,6 +43,7 @@ TEST(PrintFromWorkWindow, TheActiveWindowsCurrentDocumentReachesTheDispatcher) {
                            [name, u] { return new TF_ProbaDruku(name, u); }});
     }
     InstallPrinting();
+    const auto uninstall = qScopeGuard([] { UninstallPrinting(); });
     ASSERT_NE(MyReport, nullptr);
     QWidget* a = ShowMyForm(QStringLiteral("TF_ProbaDrukuA"));
     QWidget* b = ShowMyForm(QStringLiteral("TF_ProbaDrukuB"));
@@ -70,5 +72,4 @@ TEST(PrintFromWorkWindow, TheActiveWindowsCurrentDocumentReachesTheDispatcher) {
         CloseMyForm(sub->widget());
     QApplication::processEvents();
     EXPECT_EQ(MyReport->Hooks.activeSource(), nullptr);
-    MyReport = nullptr;
 }

@@ -284,9 +284,8 @@ TEST_F(QuickSale, ReceiptOfThreeLinesIsSavedPrintedAndPaid) {
 TEST_F(QuickSale, TheReceiptsFiscalChoiceReachesTheFiscalPrinterThroughTheRequest) {
     struct Restore {
         ~Restore() {
-            SetPrintService(nullptr);
-            PrintingSeams() = TPrintingSeams();
-            MyReport = nullptr;
+            UninstallPrintService();
+            UninstallPrinting();
         }
     } restore;
     harness->MainWindow(true);

@@ -44,6 +44,10 @@ protected:
         F_MDI->resize(1366, 768);
         QApplication::processEvents();
     }
+    void TearDown() override {
+        UninstallProgram();
+        SalesWindowTest::TearDown();
+    }
     void shot(const QString& name) {
         QApplication::processEvents();
         SaveScreenshot(F_MDI, name);

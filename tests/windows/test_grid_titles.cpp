@@ -13,6 +13,7 @@
 #include "U_PrintEntry.h"
 #include "U_Program.h"
 #include "U_ReportRegistry.h"
+#include "U_ReportSource.h"
 #include "U_SearchInfo.h"
 #include "U_WinManager.h"
 #include "ZorvGrids.h"
@@ -49,6 +50,11 @@ protected:
     void SetUp() override {
         SalesWindowTest::SetUp();
         InstallProgram();
+    }
+    // The program is taken back with the data module it was installed on, for the tests after this one.
+    void TearDown() override {
+        UninstallProgram();
+        SalesWindowTest::TearDown();
     }
 };
 
@@ -203,6 +209,16 @@ TEST_F(InstalledProgram, TheFloorsTellCoreWhatItMustKnowOfTheirWindows) {
     ShowDocInDokList(QStringLiteral("{BRAK}"), true, 201);
     QApplication::processEvents();
     EXPECT_TRUE(IsFormOpen(QStringLiteral("TF_DokList")));
+}
+
+// The test after one of the whole program runs on a data module of its own: no window of it prints or previews
+// through the program's dispatcher, which read through the data module that went with the test before (a note
+// issued there previewed through it, in a window nobody closed).
+TEST_F(InstalledProgram, TheNextTestStartsWithoutIt) {
+    InstalledProgram::TearDown();
+    SalesWindowTest::SetUp();
+    EXPECT_EQ(PrintService(), nullptr);
+    EXPECT_EQ(MyReport, nullptr);
 }
 
 TEST_F(InstalledProgram, EveryRegisteredReportIsReachable) {

@@ -373,7 +373,6 @@ protected:
         stopka.write("{\\rtf1\\ansi\\ansicpg1250\\pard Termin p\\'b3atno\\'9cci: <TerminZaplaty>\\par}");
         stopka.close();
         ASSERT_NE(MyReport, nullptr);
-        m_hooks = MyReport->Hooks;
         PrintingSeams().checks = [] { return true; };
         // The report forms are under test here, not the template print window.
         PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return false; };
@@ -422,13 +421,10 @@ protected:
         };
     }
     void TearDown() override {
-        PrintingSeams() = TPrintingSeams();
-        if (MyReport)
-            MyReport->Hooks = m_hooks;
+        UninstallProgram();
         SetProgramDir(QString());
         PrintRequests::TearDown();
     }
-    TMyReportHooks m_hooks; // the program's own, given back after the test
     QString pz[2], par[2], kp[2];
     QString m_report;                   // the report the user chooses in the parameter window
     std::map<QString, QString> m_typed; // what the user types into its panels, by parameter name

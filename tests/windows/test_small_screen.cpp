@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -167,6 +168,71 @@ TEST_F(SmallScreenLayout, TheCorrectionsHeaderReadsWithoutScrollingSideways) {
     const QStringList c = cut(dl);
     EXPECT_TRUE(c.isEmpty()) << c.join(QLatin1Char('\n')).toStdString();
     closeAll();
+}
+
+// The captions of a header stand on their rows at the captions' one width, each just before its row's first field:
+// "Waluta" beside the currency whether the rate's fields beside it show (a receipt in euro) or not (a new issue in
+// złoty), as "Magazyn" and every other caption of the header.
+TEST_F(SmallScreenLayout, EachHeaderCaptionStandsBesideItsField) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'Nr_Mag,IDOdbWew,Nr_Faktury,Data_Faktury,"
+                             "Termin_Zaplaty,Zamowienie,ZamowienieNaDzien,Opis,NrZlecenia,SymbDysp,SymbBran,'"));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"euro",
+         [this] {
+             ShowDocInDokList(pz, false, 101);
+             return FindOpenForm(QStringLiteral("TF_DokList"));
+         }},
+        {"zloty_nowy",
+         [] {
+             QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+             QApplication::processEvents();
+             OpenDocumentsOfCode(dl, true, 201);
+             static_cast<TDataWindow*>(dl)->Navigator()->BtnClick(navbADD);
+             return dl;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* dl = c.open();
+        ASSERT_NE(dl, nullptr);
+        dl->findChild<QTabWidget*>(QStringLiteral("pcDokList"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        shot(QStringLiteral("1366x768_TF_DokList_naglowek_") + QString::fromLatin1(c.name));
+        QWidget* page = dl->findChild<QWidget*>(QStringLiteral("panDokument"));
+        ASSERT_NE(page, nullptr);
+        QStringList shown, misplaced;
+        for (QWidget* row :
+             page->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^DNRow_")), Qt::FindDirectChildrenOnly)) {
+            if (!row->isVisibleTo(dl))
+                continue;
+            auto* caption = row->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            QWidget* field = nullptr;
+            for (QWidget* f : row->findChildren<QWidget*>())
+                if (f->isVisibleTo(row) && f->focusPolicy() != Qt::NoFocus &&
+                    (!field || f->mapTo(row, QPoint(0, 0)).x() < field->mapTo(row, QPoint(0, 0)).x()))
+                    field = f;
+            if (!caption || caption->text().isEmpty() || !field)
+                continue;
+            shown << caption->text();
+            const QRect cr(caption->mapTo(row, QPoint(0, 0)), caption->size());
+            const QRect fr(field->mapTo(row, QPoint(0, 0)), field->size());
+            if (cr.left() > 4 || cr.right() >= fr.left() || fr.left() - cr.right() > 16 ||
+                qAbs(cr.center().y() - fr.center().y()) > 3)
+                misplaced << QStringLiteral("\"%1\" at x %2, its field %3 at x %4")
+                                 .arg(caption->text())
+                                 .arg(cr.x())
+                                 .arg(field->objectName())
+                                 .arg(fr.x());
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("Waluta")) && shown.contains(QStringLiteral("Magazyn")))
+            << shown.join(u'|').toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(u'\n').toStdString();
+        static_cast<TDataWindow*>(dl)->Navigator()->BtnClick(navbCANCEL);
+        closeAll();
+    }
 }
 
 // Every amount of money a window lists shows its two decimals ("73,80", "20,00", never "73,8" or "20"): the

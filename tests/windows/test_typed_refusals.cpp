@@ -57,6 +57,10 @@ protected:
         F_MDI->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
     }
+    void TearDown() override {
+        UninstallProgram();
+        SalesWindowTest::TearDown();
+    }
 
     // Presses a button of the window's navigator named `nav`.
     static void nav(QWidget* w, const char* name, int button) {

@@ -79,7 +79,10 @@ TMyAsortTree::~TMyAsortTree() {
 
 TMyAsortTree* TMyAsortTree::Instance() {
     // The main window owns the tree; without one (tools, tests) it lives to the end of the process, since its
-    // panel must not be destroyed after the application object.
+    // panel must not be destroyed after the application object. A tree made before the main window stands in no
+    // window of it: the main window made since gets a tree docked beside its area.
+    if (g_tree && F_MDI && g_tree->parent() != F_MDI)
+        delete g_tree;
     if (!g_tree)
         g_tree = new TMyAsortTree(F_MDI);
     return g_tree;

@@ -288,6 +288,12 @@ TPrintServices& printServices() {
     return services;
 }
 
+// The program's report dispatcher: it reads through the data module's connection and previews in modal windows.
+TMyReport& programReport() {
+    static TMyReport report;
+    return report;
+}
+
 } // namespace
 
 void InstallPrinting() {
@@ -313,7 +319,7 @@ void InstallPrinting() {
     WydrukOutputs().fiscalReceipt = [](const QString& uid) {
         return PrintingSeams().fiscalReceipt && PrintingSeams().fiscalReceipt(uid);
     };
-    static TMyReport report;
+    TMyReport& report = programReport();
     MyReport = &report;
     if (MyDB)
         report.Conn = &MyDB->AdoConn1();
@@ -339,6 +345,19 @@ void InstallPrinting() {
             BuildReportMenu(z->menu());
         RegisterFrameServices(&printServices());
     }
+}
+
+void UninstallPrinting() {
+    TMyReport& report = programReport();
+    report.UnloadCurrent();
+    report.Conn = nullptr;
+    report.Hooks = TMyReportHooks();
+    if (MyReport == &report)
+        MyReport = nullptr;
+    PrintingSeams() = TPrintingSeams();
+    WydrukOutputs().fiscalReceipt = nullptr;
+    SetPreviewPrintHook(nullptr);
+    UnregisterFrameServices(&printServices());
 }
 
 } // namespace kalvero

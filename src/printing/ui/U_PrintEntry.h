@@ -55,5 +55,10 @@ void BuildReportMenu(QMenu* zestawienia);
 // Creates the program's report dispatcher with its hooks, registers the printouts, builds the report menu
 // and joins the main window's print and preview commands. Called once at start.
 void InstallPrinting();
+// Takes back what `InstallPrinting` joined to the session: the dispatcher with its connection and windows, the
+// seams, the preview's print button and the main window's commands. A process that installs the program more than
+// once (the tests of the whole program) calls it in between, so that nothing prints through a data module that is
+// gone or opens a preview nobody closes.
+void UninstallPrinting();
 
 } // namespace kalvero

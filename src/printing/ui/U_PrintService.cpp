@@ -16,11 +16,20 @@ public:
     void PreviewStocktaking(const QString& formClass, int inwId) override { PodgladRaportuInw(formClass, inwId); }
 };
 
+TProgramPrintService& programService() {
+    static TProgramPrintService service;
+    return service;
+}
+
 } // namespace
 
 void InstallPrintService() {
-    static TProgramPrintService service;
-    SetPrintService(&service);
+    SetPrintService(&programService());
+}
+
+void UninstallPrintService() {
+    if (PrintService() == &programService())
+        SetPrintService(nullptr);
 }
 
 } // namespace kalvero

@@ -695,6 +695,9 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                 auto* kh = new QHBoxLayout(m_panKurs);
                 kh->setContentsMargins(0, 0, 0, 0);
                 h->addWidget(m_panKurs);
+                // The row keeps its own stretch: with the rate's panel hidden (the home currency) the caption and
+                // the currency stay side by side, as on every other row.
+                h->addStretch();
                 h = kh;
                 h->addWidget(new QLabel(QStringLiteral("Dnia"), m_panKurs));
             }
