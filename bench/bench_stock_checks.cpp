@@ -152,6 +152,38 @@
 //   engine's own work (the queue's 200 entries written and read, the items' locks, the reading of the removed lines'
 //   bookings, the header's and lines' statement triggers, about 10 ms) stands against minimal writes of 13-22 ms,
 //   and the machine's load moves a pair of 20-40 ms measurements by as much.
+//
+// The booking queue of a deletion (16 Dec 2026, part 5 in the optimised tree, load average 2-15 on 8 cores: other
+// helpers' builds and tests):
+//   before (the tree as it was; run B with the two routines of the queue loaded over the template from the tree as
+//     it was): run A (load 5-10): 200 lines: young, custom 28.3 / 15.3 ms (1.77); young, generic 26.8 / 14.7 ms
+//     (1.82); grown, custom 41.6 / 19.8 ms (2.01); grown, generic 25.8 / 14.2 ms (1.72); 2,000 lines 1.46, 1.45,
+//     1.59, 1.31; 20,000 lines 1.96, 1.51, 2.07, 1.34: exit 1. Run B (load 5-8): 200 lines 1.69, 1.22, 1.67, 1.56;
+//     2,000 lines 1.56, 1.53, 1.51, 1.55; 20,000 lines 1.39, 1.90, 1.27, 1.60: exit 0.
+//   Where the engine's own work went (function statistics and the nested statements' plans of a 200-line deletion,
+//     both plan modes): its reading of the removed lines' bookings (sp_KsiegujPrzyjecia, about 2.8 ms, 14 us a
+//     line), the queue (a row a line, written by the lines' statement trigger and read back and deleted at the
+//     commit: 1.5-3 ms), the issue lines' booking looking for a line still there among 200 removed ones (0.7-1 ms),
+//     the items of the lines' earlier bookings (0.5 ms), the sales triggers of the lines (1 ms); the removal of the
+//     deliveries and allocation rows with their foreign keys' checks (9-10 ms) is the minimal writes' own work.
+//   after: the lines a statement deletes are queued fifty to a row, and a queue of removed lines alone is not
+//     offered to the issue lines' booking. Deleting 20,000 lines, the lines' statement trigger took 112-325 ms
+//     before and 39-58 ms after (function statistics, three each, load 8-10). Runs, 200 / 2,000 / 20,000 lines:
+//     run 1 (load 9-15): young, custom 24.8 / 12.9 ms (2.03), 1.54, 1.47; young, generic 1.53, 1.81, 1.24; grown,
+//     custom 1.69, 1.23, 1.27; grown, generic 1.53, 1.47, 1.32: exit 1. Run 2 (load 2-4): young, custom 1.76, 1.58,
+//     2.38 (2,126 / 977 ms); young, generic 1.28, 1.36, 0.96; grown, custom 1.85, 2.26 (230 / 101 ms), 2.09 (2,351
+//     / 1,064 ms); grown, generic 1.69, 1.35, 0.98: exit 1. Run 3 (load 4): young, custom 1.72, 1.31, 1.14; young,
+//     generic 1.56, 1.08, 1.61; grown, custom 1.60, 1.47, 2.29 (2,277 / 996 ms); grown, generic 1.55, 1.46, 0.89:
+//     exit 1. Run 4 (load 6-12, the removed lines' entries numbered without sorting): young, custom 1.98, 1.46,
+//     2.04 (2,472 / 1,273 ms); young, generic 1.53, 1.66, 1.43; grown, custom 1.51, 1.31, 1.70; grown, generic
+//     1.02, 1.41, 0.95: exit 1.
+//   The 200-line deletion was within 2 in fifteen of sixteen measurements after (1.02-2.03) against seven of eight
+//     before (1.22-2.01); the engine's side of the 20,000-line deletion with custom plans took 1,669-2,578 ms after
+//     against 2,297-2,780 ms before, but its minimal writes moved between 977 and 1,927 ms from run to run, and it
+//     missed in four of eight measurements after (2.04-2.38; the 2,000-line one once, 2.26) against one of four
+//     before (2.07). With the change removed the benchmark passed once (run B): at these sizes the machine's load
+//     moves the pairs more than the change does, so it is not shown to fail without it; the function statistics
+//     show the change.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchMinimalWrites.h"

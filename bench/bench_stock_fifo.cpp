@@ -390,10 +390,14 @@
 //                                                  100,000 1.33, per line 1.71; 200,000 1.27, per line 1.68
 //                                                  20,000 lines 1.44 (372 / 271 ms), per line 1.94 (1,353 / 705 ms);
 //                                                  100,000 1.28, per line 1.95; 200,000 1.22, per line 1.50
+//                                                  20,000 lines 1.48 (378 / 248 ms), per line 1.80 (1,207 / 666 ms);
+//                                                  100,000 1.43, per line 1.85; 200,000 1.19, per line 1.77
+//      after, 20,000 lines alone (load 7-9):       1.24 (515 / 402 ms), per line 1.84 (1,302 / 683 ms): exit 0
 //    One statement per line is now within 2 in every run at every size (1.50-1.97, against 1.86-2.37 before, 2.37 at
 //    20,000 lines); its margin is thinnest at 20,000 lines, where the minimal writes are smallest. One statement meets
-//    1.3 in two runs of six (1.22-1.44): its fixed work beyond the minimal writes is still the row trigger on each
-//    line, the queue and the booking's reading at commit.
+//    1.3 in four runs of ten (1.19-1.48; 1.27-1.95 before): its fixed work beyond the minimal writes is still the row
+//    trigger on each line, the queue and the booking's reading at commit (the one-statement save gained about 10 ms,
+//    the queue no longer probing the document once a line), about 100-130 ms against minimal writes of 250-400 ms.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,

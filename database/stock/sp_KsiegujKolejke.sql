@@ -76,16 +76,16 @@ BEGIN
     DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
     -- One entry per line (in the order it was first changed, booked in full if any change asked for it, with the
     -- item it was last written with, and whether its last change removed it) and per transfer receipt. The lines a
-    -- statement deleted come in one row ('U'), in the order deleted; the changes are numbered again in order.
+    -- statement deleted come fifty to a row ('U', tblDokTransSzcz_PoUsunieciu), in the order deleted: a change is
+    -- numbered by its row's number and its place in the row.
     WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D', 'U')
                RETURNING Rodzaj, UID, Pelne, Klucz, Nr, Linie, Klucze),
-    e AS (SELECT z.*, row_number() OVER (ORDER BY z.Nr, z.Poz) AS Kol
-            FROM (SELECT q.Rodzaj, q.UID, q.Pelne, q.Klucz, q.Nr, 0::bigint AS Poz, false AS Usunieta
-                    FROM q WHERE q.Rodzaj <> 'U'
-                  UNION ALL
-                  SELECT 'L', u.UID, true, u.Klucz, q.Nr, u.Poz, true
-                    FROM q CROSS JOIN LATERAL unnest(q.Linie, q.Klucze) WITH ORDINALITY AS u(UID, Klucz, Poz)
-                   WHERE q.Rodzaj = 'U') z),
+    e AS (SELECT q.Rodzaj, q.UID, q.Pelne, q.Klucz, q.Nr * 64 AS Kol, false AS Usunieta
+            FROM q WHERE q.Rodzaj <> 'U'
+          UNION ALL
+          SELECT 'L', u.UID, true, u.Klucz, q.Nr * 64 + u.Poz, true
+            FROM q CROSS JOIN LATERAL unnest(q.Linie, q.Klucze) WITH ORDINALITY AS u(UID, Klucz, Poz)
+           WHERE q.Rodzaj = 'U'),
     w AS (SELECT e.Rodzaj, e.UID, bool_or(e.Pelne) AS Pelne, min(e.Kol) AS Nr,
                  (array_agg(e.Klucz ORDER BY e.Kol DESC) FILTER (WHERE e.Klucz IS NOT NULL))[1] AS Klucz,
                  (array_agg(e.Usunieta ORDER BY e.Kol DESC))[1] AS Usunieta

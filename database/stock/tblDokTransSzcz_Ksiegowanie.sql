@@ -198,6 +198,7 @@ BEGIN
                  array_agg(CASE WHEN d.Nr_Mag IS NOT NULL THEN Fn_KluczIndeksu(d.Nr_Mag, o.WK, o.Indeks) END
                            ORDER BY o.n)
             FROM o LEFT JOIN d ON d.Dok = o.Dok
+           -- Fewer than 64 a row: sp_KsiegujKolejke numbers a line by its row and its place in it.
            GROUP BY (o.n - 1) / 50
            ORDER BY (o.n - 1) / 50)
     SELECT array_agg(DISTINCT d.UID) FILTER (WHERE d.Przesuniecie) INTO v_przesuniecia FROM d;
