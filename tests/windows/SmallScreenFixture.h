@@ -214,8 +214,8 @@ protected:
         return QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\''));
     }
 
-    // What a user would find cut in `window`: a shown label or button narrower than its caption, or a widget lying
-    // beyond the window or the main window's area.
+    // What a user would find cut in `window`: a shown label narrower or lower than its line of text, a button narrower
+    // than its caption, or a widget lying beyond the window or the main window's area.
     QStringList cut(QWidget* window) const {
         QStringList out;
         struct Shown {
@@ -240,7 +240,8 @@ protected:
                 if (l->buddy())
                     plain.remove(QRegularExpression(QStringLiteral("&(?!&)")));
                 whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
-                                      : r.width() >= l->fontMetrics().horizontalAdvance(plain);
+                                      : r.width() >= l->fontMetrics().horizontalAdvance(plain) &&
+                                            r.height() >= l->fontMetrics().height();
             } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
                 text = b->text();
                 if (text.isEmpty())

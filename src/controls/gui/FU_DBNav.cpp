@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kalvero {
 
@@ -89,7 +90,9 @@ TFR_DBNav::TFR_DBNav(QWidget* parent) : QFrame(parent) {
     outer->addWidget(m_btnPan, 1);
     auto* status = new QWidget(this);
     status->setObjectName(QStringLiteral("StatusPan"));
-    status->setFixedHeight(15);
+    // The status line holds a line of text inside the message's sunken frame and the counter's margins: a height
+    // fixed in pixels cut the text at its foot under a larger font.
+    status->setFixedHeight(std::max(15, status->fontMetrics().height() + 2));
     auto* sl = new QHBoxLayout(status);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(0);
