@@ -398,6 +398,28 @@
 //    1.3 in four runs of ten (1.19-1.48; 1.27-1.95 before): its fixed work beyond the minimal writes is still the row
 //    trigger on each line, the queue and the booking's reading at commit (the one-statement save gained about 10 ms,
 //    the queue no longer probing the document once a line), about 100-130 ms against minimal writes of 250-400 ms.
+//    Where the one-statement save's own work goes now (16 Dec 2026; psql, a session's fifth save, 100,000 lines,
+//    function statistics with track_functions = all and auto_explain of the nested statements without node timing,
+//    load 7-8): the line INSERT 133 ms, of which the row trigger tblDokTransSzcz_Przed 12 ms (1,000 calls) and
+//    tblDokTransSzcz_PoDodaniu 6.5 ms; the commit 420 ms, of which the delivery UPDATE 147 ms and the allocation
+//    INSERT 174 ms (both sides write them), the booking's reading 73 ms, the queue read back 3.4 ms and the rest of
+//    sp_KsiegujKolejke 7 ms. The engine's own work is about 110-120 ms, the booking's reading 60 % of it. With node
+//    timing (20,000 lines) the reading splits into the lines, documents, items and earlier bookings (about 19 ms),
+//    the items grouped (12 ms), the open deliveries, 7 an item (18 ms), the running sums and the spread over the
+//    deliveries (17 ms), and the final sort and arrays (13 ms): no one piece is large enough to show through the
+//    runs' spread. The row trigger, once the largest piece, is a tenth of it.
+//    Lever measured, not kept: the booking's reading planned once for the session (plan_cache_mode set to
+//    force_generic_plan on sp_KsiegujWydania in the kept database, two saves each way taking turns): the reading
+//    91 and 118 ms against 105 and 78 ms planned for each call, the commit 484 and 461 against 573 and 353 ms;
+//    planning it anew at each commit costs nothing that shows.
+//    The benchmark as it stands (--keep --fifo, load 8-12 on 8 cores shared with other helpers' builds and tests),
+//    one statement (one statement per line), the median of the paired ratios:
+//      20,000 lines:    1.27 (1.57; 627 / 495 ms), 1.18 (2.00; 585 / 491 ms), 1.18 (2.06; 475 / 472 ms)
+//      100,000 lines:   1.47 (1.91; 556 / 380 ms), 1.18 (1.68; 527 / 373 ms, the ratio of the medians 1.41)
+//      200,000 lines:   1.10 (1.69; 516 / 497 ms)
+//    The one-statement goal is met in five of six and missed at 100,000 lines in a run whose minimal writes were
+//    among the day's fastest (380 ms); one statement per line misses 2 once by 0.06 at 20,000 lines. The engine's own
+//    work (110-180 ms) is as large as the minimal writes' swing between runs (373 to 497 ms).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
