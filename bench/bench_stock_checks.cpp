@@ -184,6 +184,10 @@
 //     before (2.07). With the change removed the benchmark passed once (run B): at these sizes the machine's load
 //     moves the pairs more than the change does, so it is not shown to fail without it; the function statistics
 //     show the change.
+//   On a quiet machine (load 1-2, nothing else running), the tree with both line-trigger changes, one run: 200 lines
+//     1.79, 1.78, 1.97, 2.40 (young custom, young generic, grown custom, grown generic; the last 27.3 / 11.4 ms);
+//     2,000 lines 1.51, 1.47, 1.99, 1.41; 20,000 lines 1.65, 0.98, 1.33, 1.51: exit 1. Quiet, the minimal writes of
+//     200 lines take 11-14 ms and the engine about 27 ms: the booking's own 14-16 ms, not the machine, is what misses.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchMinimalWrites.h"

@@ -420,6 +420,16 @@
 //    The one-statement goal is met in five of six and missed at 100,000 lines in a run whose minimal writes were
 //    among the day's fastest (380 ms); one statement per line misses 2 once by 0.06 at 20,000 lines. The engine's own
 //    work (110-180 ms) is as large as the minimal writes' swing between runs (373 to 497 ms).
+//    The same on a quiet machine (load 1-2, nothing else running; --keep --fifo, one run, exit 1):
+//      20,000 lines:    1.39 (2.00; 409 / 314 ms)
+//      100,000 lines:   1.22 (1.74; 353 / 280 ms)
+//      200,000 lines:   1.81 (1.83; 553 / 286 ms)
+//    Quiet, the minimal writes are faster while the engine's save of 200,000 lines is not: there the goal is missed
+//    by the engine itself, not by the machine. Its commit in psql (200,000 lines, saves 6 and 7 of one session, no
+//    vacuum between): 420-500 ms, of which the delivery UPDATE 181 ms (its 2,353 rows found in 33 ms, the rest
+//    writing them and their index entries), the allocation INSERT 190 ms (86 ms of it the rows' after-row checks)
+//    and the booking's reading 76 ms; the next lever is why the same rows cost the engine's UPDATE and INSERT more
+//    than the minimal writes'.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
