@@ -56,7 +56,8 @@ DECLARE
 BEGIN
     -- Besides the audit columns, a sent stock document may still be invoiced (bound to its sales document) and its
     -- lines approved or fiscalised with the invoice: neither changes what was sent.
-    -- Inserted and deleted lines of stock documents are asked once a statement (tr_WyslaneDoFK_Pozycje).
+    -- Inserted and deleted lines of stock documents are asked once a statement (tblDokTransSzcz_ZapisujacyDodane,
+    -- tr_WyslaneDoFK_Pozycje).
     FOR r IN SELECT * FROM (VALUES
                 ('tblDokTrans', 'W', '{uid_doksprzedazy}'::text[], 'INSERT OR UPDATE OR DELETE'),
                 ('tblWplatySzcz', 'W', '{}', 'INSERT OR UPDATE OR DELETE'),
