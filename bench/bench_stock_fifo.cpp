@@ -430,6 +430,35 @@
 //    writing them and their index entries), the allocation INSERT 190 ms (86 ms of it the rows' after-row checks)
 //    and the booking's reading 76 ms; the next lever is why the same rows cost the engine's UPDATE and INSERT more
 //    than the minimal writes'.
+//    The machine's processors (17 Dec 2026). This machine's eight processors are not alike: a plain loop takes 0.64 s
+//    on some and 0.95 s on others, and which are which changes from hour to hour (the host's other guests). With the
+//    server free to run on two of them, each save ran at the speed of the processor it landed on: the pairs fell
+//    into a fast mode (the engine 310 ms against 230 ms, 1.35) and a slow one (500 against 370 ms), the two sides of
+//    one pair often in different modes, and the median of the paired ratios swung between 0.86 and 1.34 over the same
+//    tree. The server is now pinned to one processor for the runs (taskset -pc on the postmaster and its processes),
+//    the benchmark to another: the pairs then agree to a few per cent. Measured so, the engine's own work in one save
+//    of 20,000 lines (psql, statement times; the same statements of the minimal writes beside it): the line INSERT
+//    75 ms against 60 ms (the row trigger about 10 ms, the statement triggers 6 ms), the commit about 250 ms against
+//    the UPDATE and INSERT's 168 ms: the booking's reading about 45 ms, and the delivery UPDATE 134 against 110 ms:
+//    it found each delivery's row by its key and then updated the row by its place (a second look-up a delivery),
+//    where the minimal writes update through the key's index at once.
+//    Levers measured, A/B in one psql session, the two versions of the booking loaded in turn (6 rounds of 3 saves,
+//    medians of the commit):
+//    - the supply's running sums, and whether an item's deliveries cover its demand, reckoned within each item's
+//      probe of its open deliveries, which its index gives in the method's order, instead of a sort and two windows
+//      over all the queue's deliveries (7,000 rows for 1,000 items): 398 -> 378 ms. Kept;
+//    - the delivery UPDATE joined to the deliveries' key's index directly (hash joins set aside for that statement,
+//      as the minimal writes have them): 380 -> 363 ms. Kept;
+//    - the lines' arrays of each item filled without sorting each (five ordered aggregates a group): no difference
+//      that showed. Not kept.
+//    The benchmark, --keep --fifo, the server on one processor and the benchmark on another (load 0.6-2, nothing
+//    else running), one statement (one statement per line), the median of the paired ratios:
+//      before (the booking as it was):  20,000 lines 1.33 (1.74; 469-540 / 344-415 ms): exit 1
+//      after:                           20,000 lines 1.29 (1.72) and 1.27 (1.75; 429-466 / 302-376 ms); 100,000 1.24
+//                                       (1.80; 334-351 / 270-285 ms); 200,000 1.24 (1.79); 1,000,000 lines (built
+//                                       from the 200,000 in 261 s) 1.24 (1.65; 429 / 354 ms): exit 0
+//    Every size from 20,000 to 1,000,000 lines is within both goals; the smallest database keeps the thinnest margin,
+//    its minimal writes being the smallest against the engine's fixed work (the row trigger, the queue, the reading).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -437,7 +466,9 @@
 // 3. Stock of one item at a date, every warehouse, against the bare indexed sum of the item's rows. Goal: within 2.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
-// (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
+// (stop the cluster afterwards with build/tests/kalvero_testdb stop). Where the processors do not all run at one speed,
+// pin the server to one of them and the benchmark to another (taskset -c 5 build/tests/kalvero_testdb start, or
+// taskset -pc on the postmaster and its processes; taskset -c 7 build/bench/bench_stock_fifo). It works in a database of its own, made from
 // the cluster's template and dropped at the end; with --keep the data are built once into a database left in place
 // and reused by later runs, upgraded to the program's current schema and routines. --fifo measures only the issue.
 #include "BenchData.h"

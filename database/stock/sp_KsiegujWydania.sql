@@ -124,35 +124,37 @@ BEGIN
                array_agg(z.Nr ORDER BY z.Nr) AS l_nr, array_agg(z.Pocz ORDER BY z.Nr) AS l_pocz,
                array_agg(z.Kon ORDER BY z.Nr) AS l_kon
           FROM z GROUP BY z.Nr_Mag, z.WK, z.Indeks HAVING min(z.Dzien) = max(z.Dzien)),
-    -- Its first open deliveries received by that day, in the method's order, with the running sums of supply.
-    -- Deliveries carry the catalogue's spelling of the code, so they are found by its bytes.
-    d AS (
-        SELECT g.*, s.ID, s.UID_MainTab, s.CenaZakupu, s.Pozniej, s.n,
-               sum(s.Stan) OVER w - s.Stan AS Pocz, sum(s.Stan) OVER w AS Kon
+    -- Its first open deliveries received by that day, in the method's order, with the running sums of supply, and
+    -- whether they cover the item's demand without one of those taken from having moved after the day. Reckoned
+    -- within each item's probe, on rows its index gives in the method's order: no sort and no window over the whole
+    -- queue's deliveries. Deliveries carry the catalogue's spelling of the code, so they are found by its bytes.
+    t AS (
+        SELECT g.*, s.ID, s.UID_MainTab, s.CenaZakupu, s.n, s.Pocz, s.Kon
           FROM g
          CROSS JOIN LATERAL (
-               (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
-                       row_number() OVER (ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID) AS n
-                  FROM tblKartStanB s
-                 WHERE g.Metoda = 1 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
-                   AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
-                 ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID
-                 LIMIT 50)
-               UNION ALL
-               (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
-                       row_number() OVER (ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC) AS n
-                  FROM tblKartStanB s
-                 WHERE g.Metoda = 2 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
-                   AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
-                 ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
-                 LIMIT 50)) s
-        WINDOW w AS (PARTITION BY g.Nr_Mag, g.WK, g.Indeks ORDER BY s.n)),
-    -- The deliveries taken from, of the items whose deliveries read cover their demand without one of them
-    -- having moved after the day.
-    t AS (
-        SELECT d.*, max(d.Kon) OVER p >= d.Popyt AND NOT bool_or(d.Pozniej) OVER p AS Dosc
-          FROM d WHERE d.Pocz < d.Popyt
-        WINDOW p AS (PARTITION BY d.Nr_Mag, d.WK, d.Indeks)),
+               SELECT s.*, max(s.Kon) OVER () >= g.Popyt AND NOT bool_or(s.Pozniej) OVER () AS Dosc
+                 FROM ((SELECT s.ID, s.UID_MainTab, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
+                               row_number() OVER w AS n, sum(s.BO + s.PR) OVER w - (s.BO + s.PR) AS Pocz,
+                               sum(s.BO + s.PR) OVER w AS Kon
+                          FROM tblKartStanB s
+                         WHERE g.Metoda = 1 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
+                           AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
+                        WINDOW w AS (ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID ROWS UNBOUNDED PRECEDING)
+                         ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID
+                         LIMIT 50)
+                       UNION ALL
+                       (SELECT s.ID, s.UID_MainTab, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
+                               row_number() OVER w AS n, sum(s.BO + s.PR) OVER w - (s.BO + s.PR) AS Pocz,
+                               sum(s.BO + s.PR) OVER w AS Kon
+                          FROM tblKartStanB s
+                         WHERE g.Metoda = 2 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
+                           AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
+                        WINDOW w AS (ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
+                                     ROWS UNBOUNDED PRECEDING)
+                         ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
+                         LIMIT 50)) s
+                WHERE s.Pocz < g.Popyt) s
+         WHERE s.Dosc),
     -- What each line takes from each delivery: the overlap of its share of the demand with the delivery's share of
     -- the supply.
     r AS (
@@ -160,11 +162,11 @@ BEGIN
                least(x.Kon, t.Kon) - greatest(x.Pocz, t.Pocz) AS Ilosc
           FROM t
          CROSS JOIN LATERAL unnest(t.l_i, t.l_uid, t.l_nr, t.l_pocz, t.l_kon) AS x(i, UID, Nr, Pocz, Kon)
-         WHERE t.Dosc AND t.Pocz < x.Kon AND x.Pocz < t.Kon)
+         WHERE t.Pocz < x.Kon AND x.Pocz < t.Kon)
     -- The rows come out of the subquery in booking order and every array is filled from the same rows in that
-    -- order: one sort instead of one for each array.
+    -- order: one sort instead of one for each array. A line taking from several deliveries is named once for each.
     SELECT array_agg(r.UID), array_agg(r.UID_MainTab), array_agg(r.ID), array_agg(r.Ilosc), array_agg(r.CenaZakupu),
-           array_agg(r.Nr_Mag), array_agg(r.WK), array_agg(r.Indeks), array_agg(r.Dzien), array_agg(DISTINCT r.i)
+           array_agg(r.Nr_Mag), array_agg(r.WK), array_agg(r.Indeks), array_agg(r.Dzien), array_agg(r.i)
       INTO a_linia, a_dost, a_id, a_ilosc, a_cena, a_mag, a_wk, a_indeks, a_dzien, v_ksiegowane
       FROM (SELECT r.* FROM r ORDER BY r.Klucz, r.Nr, r.n) r;
 
@@ -172,15 +174,14 @@ BEGIN
         RETURN v_wynik;
     END IF;
 
-    -- The item's lock keeps other bookings away, so the rows read are current. Each delivery is probed by its key and
-    -- updated where that probe found it: joined by key, the planner could walk the whole table instead.
-    WITH b AS (SELECT u.id, sum(u.q) AS q, max(u.t) AS t FROM unnest(a_id, a_ilosc, a_dzien) AS u(id, q, t)
-                GROUP BY u.id),
-    v AS (SELECT b.q, b.t, x.ctid AS c
-            FROM b CROSS JOIN LATERAL (SELECT s.ctid FROM tblKartStanB s WHERE s.ID = b.id OFFSET 0) x)
-    UPDATE tblKartStanB s SET PR = s.PR - v.q, OstatniRuch = greatest(s.OstatniRuch, v.t)
-      FROM v
-     WHERE s.ctid = v.c AND s.BO + s.PR >= v.q;
+    -- The item's lock keeps other bookings away, so the rows read are current. Each delivery is probed by its key's
+    -- index, the only join left to the planner here (joined by hashing, it would walk the whole table instead); the
+    -- setting lasts until the routine returns.
+    PERFORM set_config('enable_hashjoin', 'off', true);
+    UPDATE tblKartStanB s SET PR = s.PR - b.q, OstatniRuch = greatest(s.OstatniRuch, b.t)
+      FROM (SELECT u.id, sum(u.q) AS q, max(u.t) AS t FROM unnest(a_id, a_ilosc, a_dzien) AS u(id, q, t)
+             GROUP BY u.id) b
+     WHERE s.ID = b.id AND s.BO + s.PR >= b.q;
     GET DIAGNOSTICS v_zmienione = ROW_COUNT;
     SELECT count(DISTINCT x) INTO v_ile FROM unnest(a_id) AS x;
     IF v_zmienione <> v_ile THEN
