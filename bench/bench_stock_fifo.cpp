@@ -468,9 +468,10 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). Where the processors do not all run at one speed,
 // pin the server to one of them and the benchmark to another (taskset -c 5 build/tests/kalvero_testdb start, or
-// taskset -pc on the postmaster and its processes; taskset -c 7 build/bench/bench_stock_fifo). It works in a database of its own, made from
-// the cluster's template and dropped at the end; with --keep the data are built once into a database left in place
-// and reused by later runs, upgraded to the program's current schema and routines. --fifo measures only the issue.
+// taskset -pc on the postmaster and its processes; taskset -c 7 build/bench/bench_stock_fifo). It works in a database
+// of its own, made from the cluster's template and dropped at the end; with --keep the data are built once into a
+// database left in place and reused by later runs, upgraded to the program's current schema and routines. --fifo
+// measures only the issue.
 #include "BenchData.h"
 #include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
