@@ -5,6 +5,20 @@
 -- a line added there, so the document it moves to is asked as well as the one it leaves, whatever statement moves it
 -- (an update, an insert that updates on conflict, a merge). Changed lines are checked row by row; the lines a
 -- statement inserts or deletes together after it (tblDokTransSzcz_PoDodaniu, tblDokTransSzcz_WystawionyUsuniete).
+-- Refuses a change of the lines of the approved or fiscalised document p_Dok, in the words every writer of lines
+-- meets, whichever trigger finds it.
+CREATE OR REPLACE FUNCTION sp_PozycjeWystawionegoOdmowa(p_Dok text)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'KV331',
+        MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani usuwać.',
+        DETAIL = format('Dokument %s.', p_Dok);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -47,10 +61,7 @@ BEGIN
         v_dok := NULL;
     END IF;
     IF v_dok IS NOT NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV331',
-            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
-                      'usuwać.',
-            DETAIL = format('Dokument %s.', v_dok);
+        PERFORM sp_PozycjeWystawionegoOdmowa(v_dok);
     END IF;
     RETURN NEW;
 END;
@@ -92,10 +103,7 @@ BEGIN
      ORDER BY d.nr
      LIMIT 1;
     IF v_dok IS NOT NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV331',
-            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
-                      'usuwać.',
-            DETAIL = format('Dokument %s.', v_dok);
+        PERFORM sp_PozycjeWystawionegoOdmowa(v_dok);
     END IF;
     RETURN NULL;
 END;

@@ -223,10 +223,7 @@ BEGIN
         END LOOP;
     END IF;
     IF v_nr IS NOT NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV331',
-            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
-                      'usuwać.',
-            DETAIL = format('Dokument %s.', v_dok);
+        PERFORM sp_PozycjeWystawionegoOdmowa(v_dok);
     END IF;
 
     -- The queue of several documents' lines, in the order written, each with its document's warehouse, and the
