@@ -188,6 +188,15 @@
 //     1.79, 1.78, 1.97, 2.40 (young custom, young generic, grown custom, grown generic; the last 27.3 / 11.4 ms);
 //     2,000 lines 1.51, 1.47, 1.99, 1.41; 20,000 lines 1.65, 0.98, 1.33, 1.51: exit 1. Quiet, the minimal writes of
 //     200 lines take 11-14 ms and the engine about 27 ms: the booking's own 14-16 ms, not the machine, is what misses.
+//   The machine's processors (17 Dec 2026): a plain loop takes 0.64 s on some of this machine's eight and 0.95 s on
+//     others, and which are which changes with the host's other guests; with the server free to run on two, the two
+//     sides of a pair could run at different speeds (the FIFO benchmark's pairs split into a fast and a slow mode).
+//     The 11.4 ms of the miss above were minimal writes on a fast processor: on the slow one the same writes take
+//     18-20 ms. With the server pinned to one processor and the benchmark to another (taskset), part 5 as it stands,
+//     200 / 2,000 / 20,000 lines, young custom, young generic, grown custom, grown generic:
+//       run 1: 1.68, 1.53, 1.60; 1.61, 1.45, 1.50; 1.66, 1.40, 1.48; 1.51 (30.3 / 20.4 ms), 1.35, 1.29: exit 0
+//       run 2: 1.71, 1.50, 1.53; 1.69 (26.2 / 11.1 ms), 1.58, 1.27; 1.70, 1.47, 1.33; 1.51, 1.42, 1.43: exit 0
+//     Parts 1-4 in the same conditions: 1.02 and 0.99; 1.85; 9.9 s holding no advisory lock; 1.29 and 1.49: exit 0.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchMinimalWrites.h"
