@@ -25,9 +25,7 @@ BEGIN
     END IF;
     PERFORM sp_MagazynUzytkownika(v_mag);
     IF v_wyslany IS NOT NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV351',
-            MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
-            DETAIL = format('tblDokTrans %s.', p_UID_MainTab);
+        PERFORM sp_WyslanyOdmowa('tblDokTrans', p_UID_MainTab);
     END IF;
     IF cardinality(p_Skroty) IS DISTINCT FROM cardinality(p_Wystapienia)
        OR cardinality(p_Skroty) IS DISTINCT FROM cardinality(p_Linie) THEN

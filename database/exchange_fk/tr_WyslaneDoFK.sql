@@ -6,6 +6,20 @@
 -- 'W' the row itself carries the mark (a stock document, a payment's line, a purchase entry's payment), 'D' a line of
 -- a stock document that carries it, 'P' a payment with a line that carries it, 'R' a purchase entry (or its VAT
 -- line) with a payment that carries it.
+-- Refuses a change of what was sent to the accounting program, in the words every writer meets, whichever trigger or
+-- routine finds it: the row named by its table and key.
+CREATE OR REPLACE FUNCTION sp_WyslanyOdmowa(p_Tabela text, p_UID text)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'KV351',
+        MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
+        DETAIL = format('%s %s.', p_Tabela, p_UID);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION tr_WyslaneDoFK()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -42,9 +56,7 @@ BEGIN
                                  AND w.TransmisjaFK IS NOT NULL)
         END;
     IF v_wyslany THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV351',
-            MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
-            DETAIL = format('%s %s.', TG_TABLE_NAME, coalesce(v_stary ->> 'uid', v_nowy ->> 'uid'));
+        PERFORM sp_WyslanyOdmowa(TG_TABLE_NAME, coalesce(v_stary ->> 'uid', v_nowy ->> 'uid'));
     END IF;
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END;

@@ -23,9 +23,7 @@ BEGIN
      ORDER BY d.nr
      LIMIT 1;
     IF v_uid IS NOT NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV351',
-            MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
-            DETAIL = format('%s %s.', TG_TABLE_NAME, v_uid);
+        PERFORM sp_WyslanyOdmowa(TG_TABLE_NAME, v_uid);
     END IF;
     RETURN NULL;
 END;

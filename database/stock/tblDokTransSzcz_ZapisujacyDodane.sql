@@ -30,9 +30,7 @@ BEGIN
                            FROM public.tblDokTrans h WHERE h.UID = y.dok OFFSET 0) h ON true;
     PERFORM sp_MagazynUzytkownika(VARIADIC coalesce(v_mag, '{}'));
     IF v_uid IS NOT NULL AND NOT Fn_IsSysAdmin() THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV351',
-            MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
-            DETAIL = format('%s %s.', TG_TABLE_NAME, v_uid);
+        PERFORM sp_WyslanyOdmowa(TG_TABLE_NAME, v_uid);
     END IF;
     RETURN NULL;
 END;
