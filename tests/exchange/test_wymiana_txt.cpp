@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <barrier>
 #include <gtest/gtest.h>
@@ -80,6 +81,23 @@ TEST(TekstIndeksow, ALoneCrEndsALine) {
     EXPECT_EQ(l[1].pola[7], QStringLiteral("2"));
 }
 
+// `pasmo` put in front of the file's text: behind its mark, in its encoding (UTF-8, UTF-16 of either order with its
+// mark, or UTF-16 without a mark, whose second byte is then NUL).
+QByteArray ZPasmem(const QByteArray& b, const QString& pasmo) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (b.startsWith(bom))
+        return bom + pasmo.toUtf8() + b.mid(bom.size());
+    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF")) {
+        auto koder = QStringEncoder(b.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return b.left(2) + QByteArray(koder(pasmo)) + b.mid(2);
+    }
+    if (b.size() > 1 && b[1] == '\0') {
+        auto koder = QStringEncoder(QStringConverter::Utf16LE);
+        return QByteArray(koder(pasmo)) + b;
+    }
+    return EncodeAnsi(pasmo) + b;
+}
+
 // Each reader of an outside text file with a line of its layout whose first field is `first`, and that field as the
 // reader gives it; a reader's refusal of the file's encoding is "odmowa: " and the message telling the user why.
 struct Reader {
@@ -118,9 +136,9 @@ public:
              }},
             {"szablon wydruku tekstowego", QStringLiteral("%1;tekst"),
              [this](const QByteArray& b) {
-                 // The band's line comes first in the file, behind the mark when the file has one.
-                 const QByteArray bom("\xEF\xBB\xBF"), pasmo("[Tytul]\r\n");
-                 zapisz(b.startsWith(bom) ? bom + pasmo + b.mid(bom.size()) : pasmo + b);
+                 // The band's line comes first in the file, behind the mark when the file has one, in the file's
+                 // own encoding.
+                 zapisz(ZPasmem(b, QStringLiteral("[Tytul]\r\n")));
                  report::TTextLayout l;
                  l.Title();
                  QString why;
@@ -193,23 +211,30 @@ TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
 
 // Polish text in code page 1250 whose only letters beyond ASCII are pairs that also form UTF-8 sequences (Ó before
 // Ł, Ż or Ś; Ć, Ę or Ń before ą, ł, ś or ż; ć or ę before two such letters, ń or ó before three) is the code page's
-// text, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin Extended-B, CJK or beyond (before,
-// "SPÓŁKA" was refused as UTF-8 and the user told to save as Windows-1250 a file that was Windows-1250). A file that
-// is UTF-8 (Polish letters, with the mark or without, with a character the code page lacks beside them, or only
-// characters the code page has) is refused, telling the user so.
+// text when the pairs sit inside words, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin
+// Extended-B or IPA amid ASCII letters, CJK or beyond (before, "SPÓŁKA" was refused as UTF-8 and the user told to
+// save as Windows-1250 a file that was Windows-1250). Such pairs standing alone make no Polish word, which never
+// consists of these letters alone, while their UTF-8 reading is a letter ("ŃŹ" is "я"): refused, as UTF-8 or, beside
+// a word of the code page, as a line of both kinds (before, each was read in the code page, and "Towar nr 5 я" was
+// stored as "Towar nr 5 ŃŹ"). A file that is UTF-8 (Polish letters, with the mark or without, with a character the
+// code page lacks beside them, or only characters the code page has) is refused, telling the user so.
 TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
     const QString codePage[] = {
-        QStringLiteral("SPÓŁKA"),
-        QStringLiteral("STÓŁ"),
-        QStringLiteral("PÓŁKA"),
-        QStringLiteral("DÓŁ"),
-        QStringLiteral("WÓŻ ÓŚ"),
-        QStringLiteral("Ćą Ćł Ćś Ćż"),
-        QStringLiteral("Ęą Ęł Ęś Ęż"),
-        QStringLiteral("Ńą Ńł Ńś Ńż"),
-        QStringLiteral("ćłą ęśż"),
-        QStringLiteral("ółśż ńąłś"),
-        QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+        QStringLiteral("SPÓŁKA"),          QStringLiteral("STÓŁ"),
+        QStringLiteral("PÓŁKA"),           QStringLiteral("DÓŁ"),
+        QStringLiteral("WÓŻ GÓŚ"),         QStringLiteral("WIĘŹ"),
+        QStringLiteral("BĆą BĆł BĆś BĆż"), QStringLiteral("ZĘą ZĘł ZĘś ZĘż"),
+        QStringLiteral("KŃą KŃł KŃś KŃż"), QStringLiteral("Mćłą Tęśż"),
+        QStringLiteral("ółśż ńąłś"),       QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+    };
+    using P = EPlikUtf8::Powod;
+    const struct {
+        QString text;
+        P powod;
+    } noWord[] = {
+        {QStringLiteral("WÓŻ ÓŚ"), P::WierszMieszany}, {QStringLiteral("Ćą Ćł Ćś Ćż"), P::Utf8},
+        {QStringLiteral("Ęą Ęł Ęś Ęż"), P::Utf8},      {QStringLiteral("Ńą Ńł Ńś Ńż"), P::Utf8},
+        {QStringLiteral("ćłą ęśż"), P::Utf8},
     };
     const QString utf8[] = {
         QStringLiteral("SPÓŁKA"),
@@ -227,6 +252,12 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
             ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
             EXPECT_EQ(r.first(bytes), t);
         }
+        for (const auto& t : noWord) {
+            SCOPED_TRACE(t.text.toStdString());
+            const QByteArray bytes = EncodeAnsi(Readers::text(r, t.text));
+            ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
+            EXPECT_EQ(r.first(bytes), readers.odmowa(r, t.powod, 1));
+        }
         for (const QString& t : utf8) {
             SCOPED_TRACE(t.toStdString());
             EXPECT_EQ(r.first(Readers::text(r, t).toUtf8()), readers.odmowa(r));
@@ -237,17 +268,65 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
     }
 }
 
+// Every character whose UTF-8 bytes are a Polish letter followed by one or two more (226 of them: "я" is D1 8F,
+// "ŃŹ" in the code page): standing alone in a UTF-8 line it is never read in the code page, and beside code-page
+// lines it is refused naming its line; inside a word of ASCII letters the same bytes are Polish letters of the code
+// page and read so.
+TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
+    QByteArray litery;
+    for (int b = 0x80; b < 0x100; ++b)
+        if (QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(DecodeAnsi(QByteArray(1, char(b)))))
+            litery += char(b);
+    const QByteArray zolw = EncodeAnsi(QStringLiteral("1;Żółw\r\n"));
+    int sprawdzone = 0;
+    for (const char lead : litery) {
+        const int dalej = uchar(lead) >= 0xF0 ? 3 : uchar(lead) >= 0xE0 ? 2 : uchar(lead) >= 0xC2 ? 1 : 0;
+        if (dalej == 0 || dalej == 3)
+            continue;
+        for (const char a : litery)
+            for (const char b : dalej == 2 ? litery : QByteArray(1, 'x')) {
+                const QByteArray znak = QByteArray(1, lead) + a + (dalej == 2 ? QByteArray(1, b) : QByteArray());
+                const QString u = QString::fromUtf8(znak);
+                if (u.toUtf8() != znak)
+                    continue; // no UTF-8
+                const char32_t c = u.toUcs4().value(0);
+                const QChar::Category k = QChar::category(c);
+                if (k == QChar::Other_NotAssigned || k == QChar::Other_PrivateUse || k == QChar::Other_Control)
+                    continue;
+                ++sprawdzone;
+                SCOPED_TRACE(znak.toHex().toStdString());
+                const QByteArray linia = "1;Towar nr 5 " + znak + ";szt\r\n";
+                EXPECT_THROW(DecodeAnsiFile(linia + linia), EPlikUtf8);
+                try {
+                    DecodeAnsiFile(zolw + linia + zolw);
+                    ADD_FAILURE() << "read beside code-page lines";
+                } catch (const EPlikUtf8& e) {
+                    EXPECT_EQ(e.wiersz(), 2);
+                }
+                EXPECT_EQ(DecodeAnsiFile("1;TOWAR" + znak + "KA\r\n"),
+                          QStringLiteral("1;TOWAR") + DecodeAnsi(znak) + QStringLiteral("KA\r\n"));
+            }
+    }
+    EXPECT_GE(sprawdzone, 226);
+}
+
 // Every reader over a table of texts: Windows-1250 (every Polish letter, signs) read right; UTF-8 with the mark or
 // without (Polish letters, and texts whose only characters beyond ASCII are no Polish letters: "²", "Ø", "è", "№",
 // "£", Cyrillic) refused as UTF-8, never read in the code page (before, "mm²" was stored as "mmÂ˛"); ASCII read
 // either way; a file mixing code-page and UTF-8 lines refused naming the first line of the kind fewer lines have
 // (before, its UTF-8 lines were read as "ĹĂłdĹş"); a file whose only line beyond ASCII reads either way ("Ń„" in the
 // code page is "ф" in UTF-8) refused as in doubt, naming it, while in a code-page file such a line follows the file.
+// A character whose UTF-8 bytes are two Polish letters of the code page standing alone ("я", "ь", "Ə", "Ư") or
+// making a word of its own script ("її", whose bytes are "Ń—Ń—") is UTF-8: refused, naming its line among code-page
+// lines (before, read in the code page). A line holding code-page bytes and UTF-8 characters, with the mark or
+// without, is refused naming it (before, read in the code page as "Łódź â€“ 5 â‚¬"). UTF-16 of either byte order,
+// with its mark or without, is refused saying so (before, its NUL bytes were read as text).
 TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
     using P = EPlikUtf8::Powod;
     struct Wiersz {
         const char* first;
         bool utf8;
+        const char* dalej = nullptr; // the rest of the first field, in the other encoding
     };
     struct Case {
         const char* name;
@@ -258,6 +337,9 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
         bool wierszUtf8;
         // Where a text editor's byte-order mark is put in front: 0 not, 1 both without and with it, 2 only with it.
         int znacznik = 1;
+        // The whole file in UTF-16 instead: 1 little-endian with its mark, 2 big-endian with its mark, 3
+        // little-endian without a mark.
+        int utf16 = 0;
     };
     const QByteArray bom("\xEF\xBB\xBF");
     const std::vector<Case> cases = {
@@ -301,6 +383,52 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
          2,
          false,
          2},
+        {"UTF-8, я alone", {{"Towar nr 5 я", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, ь alone", {{"Towar nr 5 ь", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Ə alone", {{"Towar nr 5 Ə", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Ư alone", {{"Towar nr 5 Ư", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, я among code-page lines",
+         {{"Żółw", false}, {"Towar nr 5 я", true}, {"Łódź", false}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"UTF-8, ь among code-page lines",
+         {{"Towar nr 5 ь", true}, {"Żółw", false}, {"Łódź", false}},
+         nullptr,
+         P::Mieszany,
+         1,
+         true},
+        {"UTF-8, Ə among code-page lines", {{"Żółw", false}, {"Ə", true}}, nullptr, P::Mieszany, 2, true},
+        {"UTF-8, a word of two-letter pairs", {{"її", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, a word of two-letter pairs among code-page lines",
+         {{"Żółw", false}, {"її", true}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"one line of both kinds", {{"Zolw", false}, {"Łódź", false, " – 5 €"}}, nullptr, P::WierszMieszany, 2, false},
+        {"one line of both kinds, UTF-8 first",
+         {{"5 €, ", true, "Łódź"}, {"Żółw", false}},
+         nullptr,
+         P::WierszMieszany,
+         1,
+         false},
+        {"one line of both kinds, a pair standing alone",
+         {{"Łódź", false, " я"}, {"Żółw", false}},
+         nullptr,
+         P::WierszMieszany,
+         1,
+         false},
+        {"one line of both kinds, a word of pairs",
+         {{"Żółw", false}, {"Łódź", false, " її"}},
+         nullptr,
+         P::WierszMieszany,
+         2,
+         false},
+        {"UTF-16, little-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 1},
+        {"UTF-16, big-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 2},
+        {"UTF-16 without its mark", {{"Zolw", true}, {"Żółw", true}}, nullptr, P::Utf16, 0, false, 0, 3},
     };
     const Readers readers;
     for (const Reader& r : readers.list()) {
@@ -308,9 +436,22 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             QByteArray bytes;
+            QString text;
             for (const Wiersz& w : c.lines) {
-                const QString line = r.line.arg(QString::fromUtf8(w.first)) + QStringLiteral("\r\n");
-                bytes += w.utf8 ? line.toUtf8() : EncodeAnsi(line);
+                // The line around its first field, which may hold the other encoding's text after its own.
+                const QStringList around = r.line.split(QStringLiteral("%1"));
+                const auto code = [&](const QString& t, bool utf8) { return utf8 ? t.toUtf8() : EncodeAnsi(t); };
+                bytes += code(around.value(0) + QString::fromUtf8(w.first), w.utf8);
+                if (w.dalej)
+                    bytes += code(QString::fromUtf8(w.dalej), !w.utf8);
+                bytes += code(around.value(1) + QStringLiteral("\r\n"), w.utf8);
+                text += r.line.arg(QString::fromUtf8(w.first)) + QStringLiteral("\r\n");
+            }
+            if (c.utf16) {
+                auto koder =
+                    QStringEncoder(c.utf16 == 2 ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                                   c.utf16 == 3 ? QStringConverter::Flag::Default : QStringConverter::Flag::WriteBom);
+                bytes = koder(text);
             }
             const QString expected =
                 c.read ? QString::fromUtf8(c.read) : readers.odmowa(r, c.powod, c.wiersz, c.wierszUtf8);
