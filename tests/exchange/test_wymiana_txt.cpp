@@ -882,6 +882,70 @@ TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
 INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektorAtOnce,
                          ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1)));
 
+// The same collector lines saved again by an editor (LF line ends, no last line end, a lone CR, a text editor's
+// byte-order mark, blanks trimmed or a blank line added) are what the file books: each such file books nothing,
+// telling the user that the lines were booked, when and from which file (before, the claim was keyed on the bytes and
+// each re-save booked the lines again: 9 of 3). A line changed makes another file, booked whole. A file booked before
+// claims were keyed on lines, known then by its bytes, is still known by them.
+TEST_F(KolektorBooking, TheSameLinesSavedAgainAreBookedOnce) {
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    const QList<QByteArray> wiersze = {"Towar A,5900000000017,1,5.00", "Towar A,A,0.5,0", "Towar A,A,0.25 ,0"};
+    const auto tekst = [&](const QByteArray& koniec) { return wiersze.join(koniec) + koniec; };
+    const Folder& folder = kFoldery[0];
+    const QString pierwszy = zapisz(folder, tekst("\r\n"));
+    int zaksiegowane = 0;
+    ASSERT_FALSE(ksieguj(db(), dok, pierwszy, WczytajPlikKolektora(pierwszy), &zaksiegowane).zajety);
+    ASSERT_EQ(zaksiegowane, 3);
+    const std::string raz = "A 0.25 -|A 0.5 -|A 1 -";
+    ASSERT_EQ(linie(dok), raz);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF line ends", tekst("\n")},
+        {"no last line end", wiersze.join("\r\n")},
+        {"a lone CR", tekst("\r")},
+        {"behind a byte-order mark", "\xEF\xBB\xBF" + tekst("\r\n")},
+        {"blanks trimmed, a blank line added", "Towar A,5900000000017,1,5.00\r\n\r\nTowar A,A,0.5,0  \r\n"
+                                               "  Towar A,A,0.25 ,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plik = m_tmp.filePath(QStringLiteral("ponownie.txt"));
+        QFile::remove(plik + QStringLiteral(".zaimportowany"));
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        zaksiegowane = -1;
+        const TKsiegowanieKolektora w = ksieguj(db(), dok, plik, WczytajPlikKolektora(plik), &zaksiegowane);
+        EXPECT_TRUE(w.zajety);
+        EXPECT_EQ(zaksiegowane, 0);
+        EXPECT_EQ(w.poprzednio.plik, pierwszy);
+        EXPECT_EQ(linie(dok), raz);
+    }
+    // One quantity changed: another count, booked whole.
+    const QString inny = m_tmp.filePath(QStringLiteral("inny.txt"));
+    QFile f(inny);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Towar A,5900000000017,1,5.00\nTowar A,A,0.5,0\nTowar A,A,0.75,0\n");
+    f.close();
+    EXPECT_FALSE(ksieguj(db(), dok, inny, WczytajPlikKolektora(inny), &zaksiegowane).zajety);
+    EXPECT_EQ(zaksiegowane, 3);
+    EXPECT_EQ(linie(dok), "A 0.25 -|A 0.5 -|A 0.5 -|A 0.75 -|A 1 -|A 1 -");
+    // Claimed, before the claims were keyed on lines, by its bytes.
+    const QString stary = zapisz(folder, tekst("\n"));
+    const TPlikKolektora dane = WczytajPlikKolektora(stary);
+    const QString dok2 = doc(1, 201, QStringLiteral("2024-03-06"));
+    db().exec(QStringLiteral("INSERT INTO tblPlikiKolektora (Skrot, Klucz, UID_MainTab, Plik) VALUES (?, 'B', ?, "
+                             "'stary.txt')"),
+              {dane.skrotBajtow, dok2});
+    const TKsiegowanieKolektora w = ksieguj(db(), dok2, stary, dane, &zaksiegowane);
+    EXPECT_TRUE(w.zajety);
+    EXPECT_EQ(w.poprzednio.plik, QStringLiteral("stary.txt"));
+    EXPECT_EQ(linie(dok2), "");
+}
+
 // A booking killed before its first line, or midway (its connection ended while it waited for a line's serial number
 // that another user held), leaves nothing booked and the file under its own name; booked again, every line is booked
 // once (before, a killed booking left the file renamed with some of its lines booked, a retry booked nothing and

@@ -303,8 +303,9 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         }
         UkryjPostep();
         if (wynik.zajety) {
-            ShowWarning(QStringLiteral("Plik %1 został już zaksięgowany w tym miejscu (%2, użytkownik %3, plik %4). "
-                                       "Z tego pliku nie zaksięgowano żadnej pozycji.")
+            ShowWarning(QStringLiteral("Pozycje z pliku %1 zostały już zaksięgowane w tym miejscu: te same wiersze "
+                                       "zaksięgowano %2 (użytkownik %3, plik %4). Z tego pliku nie zaksięgowano "
+                                       "żadnej pozycji.")
                             .arg(fileName,
                                  DateText(wynik.poprzednio.kiedy.date()) + QLatin1Char(' ') +
                                      wynik.poprzednio.kiedy.time().toString(QStringLiteral("HH:mm:ss")),
