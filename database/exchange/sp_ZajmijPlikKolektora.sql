@@ -6,9 +6,10 @@ DROP FUNCTION IF EXISTS sp_ZajmijPlikKolektora(text, text, integer, text, text);
 -- p_NrArkusza). A claim written before claims were keyed on lines is found by the hash of the file's bytes
 -- (p_SkrotBajtow). The caller books the file's lines in the same transaction, so the claim and the lines are kept
 -- together or not at all. Returns one row: Zajety true when this call took the claim; false when the same lines were
--- booked there before, with when, by whom and under what file name. A user booking the same lines at this moment
--- waits for the first one's transaction and is told false once it commits (true, and books them, when it rolls
--- back). Only for a place the login may write.
+-- booked there before, with when, by whom and under what file name. The place's header is locked for update first,
+-- before the claim's reference to it takes a share lock and before the lines' triggers lock it, so bookings into one
+-- document or one stocktaking queue here, each in turn: a booking of the same lines at this moment is told false
+-- once the first one commits (true, and books them, when it rolls back). Only for a place the login may write.
 CREATE OR REPLACE FUNCTION sp_ZajmijPlikKolektora(p_Skrot text, p_DokUID text, p_InwID integer, p_NrArkusza text,
                                                   p_Plik text, p_SkrotBajtow text DEFAULT NULL)
 RETURNS TABLE (Zajety boolean, Kiedy timestamp, Kto varchar, Plik varchar)
@@ -41,6 +42,20 @@ BEGIN
         END IF;
     END IF;
     PERFORM sp_MagazynUzytkownika(v_mag);
+    -- Locked only once the login is known to work in its warehouse.
+    IF p_InwID IS NULL THEN
+        PERFORM 1 FROM public.tblDokTrans h WHERE h.UID = v_dok FOR UPDATE;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma dokumentu %s, do którego miały trafić pozycje z pliku.', p_DokUID);
+        END IF;
+    ELSE
+        PERFORM 1 FROM public.tblInwWykaz w WHERE w.ID = p_InwID FOR UPDATE;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV201',
+                MESSAGE = format('Nie ma inwentaryzacji o identyfikatorze %s.', p_InwID);
+        END IF;
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM public.tblPlikiKolektora z
                     WHERE z.Klucz = 'B' AND z.Skrot = p_SkrotBajtow AND z.UID_MainTab IS NOT DISTINCT FROM v_dok
                       AND z.InwID IS NOT DISTINCT FROM p_InwID AND z.NrArkusza IS NOT DISTINCT FROM v_ark) THEN

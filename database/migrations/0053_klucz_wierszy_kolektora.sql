@@ -5,3 +5,6 @@
 -- lines, so one uniqueness holds for both.
 ALTER TABLE tblPlikiKolektora ADD COLUMN Klucz char(1) NOT NULL DEFAULT 'B' CHECK (Klucz IN ('B', 'W'));
 ALTER TABLE tblPlikiKolektora ALTER COLUMN Klucz SET DEFAULT 'W';
+-- The claim locks the stocktaking it books into before its key's reference shares that row, as it locks a stock
+-- document, so that collectors booked side by side queue there instead of deadlocking at their first lines.
+GRANT UPDATE (Aktualizacja) ON tblInwWykaz TO kalvero_silnik;

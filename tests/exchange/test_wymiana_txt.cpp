@@ -946,6 +946,107 @@ TEST_F(KolektorBooking, TheSameLinesSavedAgainAreBookedOnce) {
     EXPECT_EQ(linie(dok2), "");
 }
 
+// Where collector files are booked side by side: one stock document, one stocktaking sheet, or each user's own
+// sheet of one stocktaking.
+struct Miejsce {
+    const char* name;
+    int mode;
+    bool wlasneArkusze;
+};
+const Miejsce kMiejsca[] = {
+    {"one stock document", 1, false},
+    {"one stocktaking sheet", 2, false},
+    {"own sheets of one stocktaking", 2, true},
+};
+
+// Several users book their own collector files into one place at the same moment: all reach the place while a third
+// user holds it, and when it lets go they queue, each booking its file whole, each line once, none refused (before,
+// the claim's reference shared the header and each first line then waited for the others' share: 2 users deadlocked
+// every time, and of 4 two or three were stopped).
+class KolektoryObok : public KolektorBooking, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(KolektoryObok, EveryFileIsBookedEachLineOnce) {
+    const int users = std::get<0>(GetParam());
+    const Miejsce& miejsce = kMiejsca[std::get<1>(GetParam())];
+    SCOPED_TRACE(miejsce.name);
+    TCelKolektora cel;
+    cel.mode = miejsce.mode;
+    cel.nrMag = 1;
+    QString naglowek;
+    QVariant klucz;
+    if (miejsce.mode == 1) {
+        cel.docUid = doc(1, 201, QStringLiteral("2024-03-05"));
+        naglowek = QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE");
+        klucz = cel.docUid;
+    } else {
+        addPeriod();
+        cel.inwId = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                               "(1, 1, 'INW', DATE '2024-03-01') RETURNING ID"))
+                        .toInt();
+        naglowek = QStringLiteral("SELECT 1 FROM tblInwWykaz WHERE ID = ? FOR UPDATE");
+        klucz = cel.inwId;
+    }
+    const ConnectParams p = params();
+    std::vector<TKsiegowanieKolektora> wyniki(users);
+    std::vector<int> zaksiegowane(users, -1);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    // Declared last so that a failed wait lets the users go before they are joined.
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(naglowek, {klucz});
+    for (int i = 0; i < users; ++i) {
+        const QString plik = m_tmp.filePath(QStringLiteral("kolektor%1.txt").arg(i + 1));
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Kolektor %1,5900000000017,0.5,0\r\nKolektor %1,A,0.25,0\r\n").arg(i + 1).toLatin1());
+        f.close();
+        TCelKolektora swoj = cel;
+        if (miejsce.mode == 2)
+            swoj.arkusz = miejsce.wlasneArkusze ? QStringLiteral("K%1").arg(i + 1) : QStringLiteral("K");
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i, plik, swoj](DbConnection& c) {
+            TZorv_ImportDokMagKolektorTXT imp(c);
+            imp.Cel = swoj;
+            ZaksiegujPlikKolektora(imp, plik, WczytajPlikKolektora(plik), wyniki[i]);
+            zaksiegowane[i] = imp.Zaksiegowane;
+        });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the place";
+    }
+    trzeci->commit();
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        EXPECT_FALSE(wyniki[i].zajety) << "user " << i;
+        EXPECT_EQ(zaksiegowane[i], 2) << "user " << i;
+    }
+    QStringList oczekiwane;
+    if (miejsce.mode == 1) {
+        for (int i = 0; i < users; ++i)
+            oczekiwane << QStringLiteral("A 0.25 -") << QStringLiteral("A 0.5 -");
+        oczekiwane.sort();
+        EXPECT_EQ(linie(cel.docUid), oczekiwane.join(QLatin1Char('|')).toStdString());
+        return;
+    }
+    // Each sheet numbered on without a gap or a repeat: one sheet holds every file's two lines together, in whatever
+    // order the users came, or each user's sheet its two.
+    for (int i = 0; i < users; ++i) {
+        if (miejsce.wlasneArkusze)
+            oczekiwane << QStringLiteral("K%1 1 A 0.5").arg(i + 1) << QStringLiteral("K%1 2 A 0.25").arg(i + 1);
+        else
+            oczekiwane << QStringLiteral("K %1 A 0.5").arg(2 * i + 1) << QStringLiteral("K %1 A 0.25").arg(2 * i + 2);
+    }
+    const QString arkusze =
+        QString::fromStdString(Rows(db(),
+                                    QStringLiteral("SELECT NrArkusza || ' ' || Lp || ' ' || Indeks || ' ' || "
+                                                   "trim_scale(Ilosc_fakt) AS s FROM tblInwSpis WHERE ID = ? "
+                                                   "ORDER BY NrArkusza, Lp"),
+                                    {cel.inwId}));
+    EXPECT_EQ(arkusze, oczekiwane.join(QLatin1Char('|')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektoryObok,
+                         ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1, 2)));
+
 // A booking killed before its first line, or midway (its connection ended while it waited for a line's serial number
 // that another user held), leaves nothing booked and the file under its own name; booked again, every line is booked
 // once (before, a killed booking left the file renamed with some of its lines booked, a retry booked nothing and
