@@ -1048,10 +1048,11 @@ INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektoryObok,
                          ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1, 2)));
 
 // A booking killed before its first line, or midway (its connection ended while it waited for a line's serial number
-// that another user held), leaves nothing booked and the file under its own name; booked again, every line is booked
-// once (before, a killed booking left the file renamed with some of its lines booked, a retry booked nothing and
-// renaming the file back booked the first lines twice). A booking that fails for a fault of its own (here the protocol
-// cannot be written) leaves nothing either.
+// that another user held), leaves nothing booked and the file under its own name, and the user is told so beside
+// "Błąd połączenia" (before, that alone); booked again, every line is booked once (before, a killed booking left the
+// file renamed with some of its lines booked, a retry booked nothing and renaming the file back booked the first
+// lines twice). A booking that fails for a fault of its own (here the protocol cannot be written) leaves nothing
+// either.
 class KolektorKilled : public KolektorBooking, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
@@ -1061,6 +1062,13 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
     const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,SN1,1,0\r\nTowar A,A,1.5,0\r\n");
     const TPlikKolektora dane = WczytajPlikKolektora(plik);
     const ConnectParams p = params();
+    // What the user is told of a booking that failed for `why`.
+    auto nicZPliku = [&](const QString& why) {
+        return (why + QStringLiteral("\nZ pliku %1 nie zaksięgowano żadnej pozycji: plik zachował swoją nazwę i można "
+                                     "go zaksięgować ponownie.")
+                          .arg(plik))
+            .toStdString();
+    };
     auto nicNieZaksiegowano = [&](const char* kiedy) {
         SCOPED_TRACE(kiedy);
         EXPECT_EQ(linie(dok), "");
@@ -1079,7 +1087,12 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
         db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
         ASSERT_TRUE(WaitForBackendGone(p, pid));
         TKsiegowanieKolektora wynik;
-        EXPECT_THROW(ZaksiegujPlikKolektora(imp, plik, dane, wynik), EDatabaseError);
+        try {
+            ZaksiegujPlikKolektora(imp, plik, dane, wynik);
+            ADD_FAILURE() << "booked on a connection ended";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(TekstNieudanegoKsiegowania(e, plik).toStdString(), nicZPliku(QStringLiteral("Błąd połączenia")));
+        }
         nicNieZaksiegowano("before");
     }
     {
@@ -1088,12 +1101,22 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
         trzeci->beginTransaction();
         trzeci->exec(QStringLiteral("SELECT 1 FROM tblKartSeria WHERE NrSeryjnyWlasny = 'SN1' FOR UPDATE"));
         Workstation w;
-        w.start(p, [&](DbConnection& c) { ksieguj(c, dok, plik, dane); });
+        QString powiedziano;
+        w.start(p, [&](DbConnection& c) {
+            try {
+                ksieguj(c, dok, plik, dane);
+            } catch (const EDatabaseError& e) {
+                powiedziano = TekstNieudanegoKsiegowania(e, plik);
+                throw;
+            }
+        });
         ASSERT_TRUE(w.waitsForLock(p));
         db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {w.pid.load()});
         ASSERT_TRUE(WaitForBackendGone(p, w.pid.load()));
         w.join();
         EXPECT_FALSE(w.message.isEmpty()) << "the killed booking fails";
+        // The user reads that the connection failed and that nothing of the file was booked.
+        EXPECT_EQ(powiedziano.toStdString(), nicZPliku(QStringLiteral("Błąd połączenia")));
         trzeci->rollback();
         nicNieZaksiegowano("midway");
     }

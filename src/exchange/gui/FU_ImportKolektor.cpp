@@ -291,11 +291,10 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
             ZaksiegujPlikKolektora(imp, fileName, data, wynik);
         } catch (const EDatabaseError& e) {
             UkryjPostep();
-            if (!ZatrzymanyPrzezInnego(e))
-                throw;
-            // Nothing of this booking was kept: the user is told to run it again.
+            // Nothing of this booking was kept (its connection lost, another user's import in its way, a refusal):
+            // the user is told so, and that the file may be booked again.
             LogCaughtError(QStringLiteral("TF_ImportKolektor.ImportFile"), std::current_exception());
-            ShowError(TekstZatrzymaniaImportu());
+            ShowError(TekstNieudanegoKsiegowania(e, fileName));
             return;
         } catch (...) {
             UkryjPostep();
