@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <barrier>
+#include <functional>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -807,6 +808,26 @@ protected:
             *zaksiegowane = imp.Zaksiegowane;
         return wynik;
     }
+    // Runs `work` for each of `users` users on a connection of its own, all of them started while a third user holds
+    // the place (`naglowek`, a statement locking it by `klucz`) and seen waiting for it; then the third lets go and
+    // each is joined. The workstations are kept in `stanowiska` for what the server told them.
+    void naRaz(int users, const QString& naglowek, const QVariant& klucz,
+               const std::function<void(DbConnection&, int)>& work,
+               std::vector<std::unique_ptr<Workstation>>& stanowiska) {
+        const ConnectParams p = params();
+        // Held here, so that a failed wait lets the users go before the caller joins them.
+        auto trzeci = openSecond();
+        trzeci->beginTransaction();
+        trzeci->exec(naglowek, {klucz});
+        for (int i = 0; i < users; ++i) {
+            stanowiska.push_back(std::make_unique<Workstation>());
+            stanowiska.back()->start(p, [work, i](DbConnection& c) { work(c, i); });
+            ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the place";
+        }
+        trzeci->commit();
+        for (auto& s : stanowiska)
+            s->join();
+    }
     // What the folder holds after the file was booked: the file renamed, or under its own name.
     void oznaczony(const Folder& folder, const QString& plik, const TKsiegowanieKolektora& w) {
         EXPECT_EQ(QFile::exists(plik), !folder.przemianowany);
@@ -830,25 +851,18 @@ TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
     SCOPED_TRACE(folder.name);
     const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
     const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n");
-    const ConnectParams p = params();
     std::vector<TKsiegowanieKolektora> wyniki(users);
     std::vector<int> zaksiegowane(users, -1);
     std::vector<std::unique_ptr<Workstation>> stanowiska;
-    // Declared last so that a failed wait lets the users go before they are joined.
-    auto trzeci = openSecond();
-    trzeci->beginTransaction();
-    trzeci->exec(QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), {dok});
-    for (int i = 0; i < users; ++i) {
-        stanowiska.push_back(std::make_unique<Workstation>());
-        stanowiska.back()->start(p, [&, i](DbConnection& c) {
+    naRaz(
+        users, QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), dok,
+        [&](DbConnection& c, int i) {
             wyniki[i] = ksieguj(c, dok, plik, WczytajPlikKolektora(plik), &zaksiegowane[i]);
-        });
-        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the document or the claim";
-    }
-    trzeci->commit();
+        },
+        stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
     int ksiegujacy = 0;
     for (int i = 0; i < users; ++i) {
-        stanowiska[i]->join();
         EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
         if (wyniki[i].zajety) {
             EXPECT_EQ(zaksiegowane[i], 0) << "user " << i;
@@ -986,35 +1000,29 @@ TEST_P(KolektoryObok, EveryFileIsBookedEachLineOnce) {
         naglowek = QStringLiteral("SELECT 1 FROM tblInwWykaz WHERE ID = ? FOR UPDATE");
         klucz = cel.inwId;
     }
-    const ConnectParams p = params();
     std::vector<TKsiegowanieKolektora> wyniki(users);
     std::vector<int> zaksiegowane(users, -1);
-    std::vector<std::unique_ptr<Workstation>> stanowiska;
-    // Declared last so that a failed wait lets the users go before they are joined.
-    auto trzeci = openSecond();
-    trzeci->beginTransaction();
-    trzeci->exec(naglowek, {klucz});
+    std::vector<QString> pliki;
     for (int i = 0; i < users; ++i) {
-        const QString plik = m_tmp.filePath(QStringLiteral("kolektor%1.txt").arg(i + 1));
-        QFile f(plik);
+        pliki.push_back(m_tmp.filePath(QStringLiteral("kolektor%1.txt").arg(i + 1)));
+        QFile f(pliki.back());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("Kolektor %1,5900000000017,0.5,0\r\nKolektor %1,A,0.25,0\r\n").arg(i + 1).toLatin1());
-        f.close();
-        TCelKolektora swoj = cel;
-        if (miejsce.mode == 2)
-            swoj.arkusz = miejsce.wlasneArkusze ? QStringLiteral("K%1").arg(i + 1) : QStringLiteral("K");
-        stanowiska.push_back(std::make_unique<Workstation>());
-        stanowiska.back()->start(p, [&, i, plik, swoj](DbConnection& c) {
-            TZorv_ImportDokMagKolektorTXT imp(c);
-            imp.Cel = swoj;
-            ZaksiegujPlikKolektora(imp, plik, WczytajPlikKolektora(plik), wyniki[i]);
-            zaksiegowane[i] = imp.Zaksiegowane;
-        });
-        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the place";
     }
-    trzeci->commit();
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    naRaz(
+        users, naglowek, klucz,
+        [&](DbConnection& c, int i) {
+            TZorv_ImportDokMagKolektorTXT imp(c);
+            imp.Cel = cel;
+            if (miejsce.mode == 2)
+                imp.Cel.arkusz = miejsce.wlasneArkusze ? QStringLiteral("K%1").arg(i + 1) : QStringLiteral("K");
+            ZaksiegujPlikKolektora(imp, pliki[size_t(i)], WczytajPlikKolektora(pliki[size_t(i)]), wyniki[size_t(i)]);
+            zaksiegowane[size_t(i)] = imp.Zaksiegowane;
+        },
+        stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
     for (int i = 0; i < users; ++i) {
-        stanowiska[i]->join();
         EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
         EXPECT_FALSE(wyniki[i].zajety) << "user " << i;
         EXPECT_EQ(zaksiegowane[i], 2) << "user " << i;
