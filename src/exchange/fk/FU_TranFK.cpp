@@ -275,27 +275,29 @@ void TF_TranFK::btnDoClick() {
     UpdateState();
     if (!done)
         return;
-    Guarded([&] {
-        TFkProtokolRun run;
-        run.tryb = p.tryb;
-        run.nrMag = p.nrMag;
-        run.dataDo = m_result.dataDo;
-        run.today = p.today;
-        run.now = Clock::now().time();
-        run.poprz = p.poprz;
-        run.sciezka = m_WSc->text();
-        run.alg = m_WAlg->text();
-        run.rej = m_WRej->text();
-        run.rejZ = m_WRejZ->text();
-        run.odb = m_WOdb->text();
-        run.ww = m_W_ww->text();
-        DbConnection& c = MyDB->AdoConn1();
-        PokazRaportFK(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"),
-                      m_platnosci ? TranFKWycProt(c, run) : TranFKProt(c, run));
-    });
+    // The protocol of the run: what the window ran goes to the form in its request.
+    m_protokol = TFkProtokolRun();
+    m_protokol.tryb = p.tryb;
+    m_protokol.nrMag = p.nrMag;
+    m_protokol.dataDo = m_result.dataDo;
+    m_protokol.today = p.today;
+    m_protokol.poprz = p.poprz;
+    m_protokol.sciezka = m_WSc->text();
+    m_protokol.alg = m_WAlg->text();
+    m_protokol.rej = m_WRej->text();
+    m_protokol.rejZ = m_WRejZ->text();
+    m_protokol.odb = m_WOdb->text();
+    m_protokol.ww = m_W_ww->text();
+    PreviewOwnReport(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"));
     // A finished run closes the window, unless its remarks list cut fields the user should read first.
     if (m_result.remarks.isEmpty())
         CloseWindow();
+}
+
+void TF_TranFK::FillReportParams(TReportRequest& request) const {
+    // Only a finished run has a protocol.
+    if (m_result.ok)
+        m_protokol.ToParams(request.Params);
 }
 
 void InstallTranFKWindow() {
