@@ -11,7 +11,6 @@ engine queues its writers on rows of its own (`sp_ZajmijZamki`). Comments are no
 
 With `--self-test` the checker runs its table of cases instead of a tree.
 """
-import os
 import re
 import sys
 
@@ -81,26 +80,18 @@ def routines(text):
 
 
 def faults(text):
-    """`line: why` of each routine of the text that resolves names by the caller's path or takes an advisory lock."""
+    """(line, why) of each routine of the text that resolves names by the caller's path or takes an advisory lock."""
     bad = []
     for line, name, header, body, standard in routines(text):
         if not standard and not SEARCH_PATH.search(header):
-            bad.append(f"{line}: {name} sets no search_path of pg_catalog, public, pg_temp")
+            bad.append((line, f"{name} sets no search_path of pg_catalog, public, pg_temp"))
         if ADVISORY.search(body):
-            bad.append(f"{line}: {name} takes an advisory lock")
+            bad.append((line, f"{name} takes an advisory lock"))
     return bad
 
 
 def problems(root):
-    bad = []
-    for folder, _, names in os.walk(root):
-        for name in sorted(names):
-            if not name.endswith(".sql"):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                bad += [f"{os.path.relpath(path, root)}:{fault}" for fault in faults(f.read())]
-    return bad
+    return planted_cases.faults_in_tree(root, lambda rel, name: name.endswith(".sql"), faults)
 
 
 PLPGSQL = ("CREATE OR REPLACE FUNCTION f(p integer)\nRETURNS void\nLANGUAGE plpgsql\n{setting}"
@@ -142,14 +133,5 @@ def self_test():
     return planted_cases.judge_texts(CASES, faults)
 
 
-def main():
-    if sys.argv[1:] == ["--self-test"]:
-        return self_test()
-    bad = problems(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "database"))
-    for line in bad:
-        print(line)
-    return 1 if bad else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(planted_cases.main(self_test, problems, "database"))

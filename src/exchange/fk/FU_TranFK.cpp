@@ -276,18 +276,7 @@ void TF_TranFK::btnDoClick() {
     if (!done)
         return;
     // The protocol of the run: what the window ran goes to the form in its request.
-    m_protokol = TFkProtokolRun();
-    m_protokol.tryb = p.tryb;
-    m_protokol.nrMag = p.nrMag;
-    m_protokol.dataDo = m_result.dataDo;
-    m_protokol.today = p.today;
-    m_protokol.poprz = p.poprz;
-    m_protokol.sciezka = m_WSc->text();
-    m_protokol.alg = m_WAlg->text();
-    m_protokol.rej = m_WRej->text();
-    m_protokol.rejZ = m_WRejZ->text();
-    m_protokol.odb = m_WOdb->text();
-    m_protokol.ww = m_W_ww->text();
+    m_protokol = TFkProtokolRun::OfRun(p, m_result.dataDo);
     PreviewOwnReport(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"));
     // A finished run closes the window, unless its remarks list cut fields the user should read first.
     if (m_result.remarks.isEmpty())

@@ -313,6 +313,22 @@ TFkProtokolRun TFkProtokolRun::FromParams(const TMyVarItems& p) {
     return run;
 }
 
+TFkProtokolRun TFkProtokolRun::OfRun(const TTranFKParams& p, const QDate& dataDo) {
+    TFkProtokolRun run;
+    run.tryb = p.tryb;
+    run.nrMag = p.nrMag;
+    run.dataDo = dataDo;
+    run.today = p.today;
+    run.poprz = p.poprz;
+    run.sciezka = p.sciezka;
+    run.alg = p.alg;
+    run.rej = p.rej;
+    run.rejZ = p.rejZ;
+    run.odb = p.odb;
+    run.ww = p.ww;
+    return run;
+}
+
 QList<QVariantList> WplatyProtokolu(const DbRows& protokol) {
     QList<QVariantList> out;
     for (const DbRow& w : protokol)

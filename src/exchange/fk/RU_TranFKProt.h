@@ -58,6 +58,8 @@ struct TFkProtokolRun {
 
     void ToParams(TMyVarItems& params) const;
     static TFkProtokolRun FromParams(const TMyVarItems& params);
+    // The protocol of a finished transfer run with those parameters, whose cut-off date was read as `dataDo`.
+    static TFkProtokolRun OfRun(const TTranFKParams& p, const QDate& dataDo);
 };
 
 // The payments an import booked (its protocol's rows: NrFakt, SPlatnika, NIP, Kwota), as a protocol carries them.
