@@ -6,9 +6,10 @@ value and hand a window's statements out as text or `TBoundSql`; a window only p
 file of a `gui/` or `ui/` folder and of `src/windows`, and elsewhere a window's own unit (`FU_...`) and any file that
 includes a widget (a class of Qt's widgets module, that module's headers or a window's unit), headers as well as
 sources. A string literal's text that starts a statement is printed with its line: SELECT, INSERT INTO, UPDATE ...
-SET, DELETE FROM, WITH [RECURSIVE] ... AS (, CALL, TRUNCATE, MERGE INTO, VALUES (, LOCK TABLE, and CREATE, ALTER or
-DROP of a table, view, index, function, procedure or trigger. Raw strings count, and so do literals written side by
-side or joined by `+` between their wrappers, read as the one text they make; comments are not code.
+SET (the table's name qualified, aliased or a placeholder), DELETE FROM, WITH [RECURSIVE] ... AS (, CALL, TRUNCATE,
+MERGE INTO, VALUES (, LOCK, and CREATE, ALTER or DROP of a table, view, index, function, procedure, trigger, sequence
+or type. Raw strings count, and so do literals written side by side or joined by `+` between their wrappers, read as
+the one text they make; comments are not code.
 
 With `--self-test` the checker runs its table of cases instead of a source tree.
 """
@@ -22,7 +23,7 @@ from check_layers import INCLUDE, WIDGET
 
 OBJECT = r"(?:TABLE|VIEW|INDEX|FUNCTION|PROCEDURE|TRIGGER|SEQUENCE|TYPE)"
 STATEMENT = re.compile(
-    r"^\s*(?:SELECT\s|INSERT\s+INTO\s|UPDATE\s+(?:ONLY\s+)?[\w.\"]+(?:\s+(?:AS\s+)?\w+)?\s+SET\s|DELETE\s+FROM\s"
+    r"^\s*(?:SELECT\s|INSERT\s+INTO\s|UPDATE\s+(?:ONLY\s+)?[\w.\"%]+(?:\s+(?:AS\s+)?\w+)?\s+SET\s|DELETE\s+FROM\s"
     r"|WITH\s+(?:RECURSIVE\s+)?\w+\s*(?:\([^)]*\)\s*)?AS\s*(?:NOT\s+)?(?:MATERIALIZED\s*)?\(|CALL\s+[\w.]+\s*\("
     r"|TRUNCATE\s|MERGE\s+INTO\s|VALUES\s*\(|LOCK\s+(?:TABLE\s)?\w"
     r"|CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:TEMP|TEMPORARY|UNLOGGED|UNIQUE)\s+)?" + OBJECT + r"\s"
@@ -80,6 +81,7 @@ CASES = [
     ({"stock/gui/FU_C.cpp": 'q(QStringLiteral("DELETE ") + QStringLiteral("FROM tslMagazyn"));\n'}, True),
     ({"stock/gui/FU_C.cpp": 'q(QStringLiteral("UPDATE public.tslMagazyn m SET Nazwa = ?"));\n'}, True),
     ({"stock/gui/FU_C.cpp": 'q(QStringLiteral("CREATE TEMP TABLE x (a int)"));\n'}, True),
+    ({"stock/gui/FU_C.cpp": 'q(QStringLiteral("UPDATE %1 SET Nazwa = ?").arg(tabela));\n'}, True),
     ({"stock/gui/FU_C.cpp": 'label(QStringLiteral("Wybierz ") + nazwa + QStringLiteral(" SET"));\n'}, False),
     # A header of a window holds code too; so do the windows outside gui/ folders and the units that build them.
     ({"stock/gui/FU_C.h": 'inline QString Sql() { return QStringLiteral("SELECT 1"); }\n'}, True),
