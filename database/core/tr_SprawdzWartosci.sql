@@ -4,10 +4,12 @@
 -- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
 -- a line may be kept while its quantity is still to be agreed), the amounts that are never below zero (prices of
 -- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, the
--- ratios of clients' own codes, terms) at least 0, and every other number a finite one: NaN is named here rather
--- than refused by the column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'K:column', 'I:column' (with
--- the row's WK and Indeks), 'C:column', 'L:column' (at least 0) or 'N:column' (finite). The trigger fires only for a
--- row that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
+-- numerators of clients' own codes, terms) at least 0, the amounts something is divided by (the denominators of
+-- clients' own codes) above 0, and every other number a finite one: NaN is named here rather than refused by the
+-- column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column',
+-- 'K:column', 'I:column' (with the row's WK and Indeks), 'C:column', 'L:column' (at least 0), 'P:column' (above 0) or
+-- 'N:column' (finite). The trigger fires only for a row that breaks one of them (its WHEN clause), so ordinary writes
+-- pay nothing for it.
 CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -41,6 +43,15 @@ BEGIN
         WHEN 'L' THEN
             PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
                                      'liczba nie mniejsza od zera');
+        WHEN 'P' THEN
+            -- Nought is as wrong here as a number below the range, and is told the same way.
+            IF v_tekst::numeric = 0 THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV054',
+                    MESSAGE = format('%s: nieprawidłowa liczba %s (liczba większa od zera).', v_opis,
+                                     replace(v_tekst, '.', ','));
+            END IF;
+            PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
+                                     'liczba większa od zera');
         WHEN 'N' THEN
             IF v_tekst IN ('NaN', 'Infinity', '-Infinity') THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', v_opis, v_tekst);
@@ -100,7 +111,7 @@ BEGIN
                                 ('tblkalkc', 'gramatura', 'L'),
                                 ('tblkalkcszcz', 'ilosc', 'L'),
                                 ('tslobceindeksy', 'obcyprzelicznikjm', 'L'),
-                                ('tslobceindeksy', 'obcymianownikjm', 'L'),
+                                ('tslobceindeksy', 'obcymianownikjm', 'P'),
                                 ('tblzamowienia', 'terminrealizacji', 'L'),
                                 ('tblzamowieniaszcz', 'ilosczrealizowana', 'L'),
                                 ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)
@@ -116,6 +127,7 @@ BEGIN
                           WHEN 'K' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1000000)', k.kol)
                           WHEN 'C' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
                           WHEN 'L' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
+                          WHEN 'P' THEN format('NOT (NEW.%1$I > 0 AND NEW.%1$I < 1e15)', k.kol)
                           WHEN 'N' THEN format('NEW.%1$I IN (''NaN'', ''Infinity'', ''-Infinity'')', k.kol)
                           ELSE format('NOT (NEW.%1$I = 0 OR NEW.%1$I >= 1 AND NEW.%1$I < 1e12)', k.kol) END,
                           ' OR ' ORDER BY k.kol) AS warunek

@@ -7,6 +7,7 @@
 #include "FU_Dialog.h"
 #include "U_DataSetModel.h"
 #include "U_DialogKinds.h"
+#include "U_Globals.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -559,6 +560,13 @@ void TDataWindow::CloseWindow() {
         CloseMyForm(this);
     else
         close();
+}
+
+void TDataWindow::PreviewOwnReport(const QString& formClass) const {
+    // The request as a print's start fills it: the window names what it prints, the form reads only that.
+    if (IPrintService* service = PrintService())
+        service->Preview(formClass, FillReportRequest(TReportRequest::ForOwner(ReportOwnerClass()), this, QString(),
+                                                      G().CurrentMag));
 }
 
 bool TDataWindow::RefusePrintWhileEditing(TReportRequest& r, const TDataSet* document) {

@@ -129,6 +129,10 @@ public:
     // template window's document, or why it cannot print now); the base prints nothing of its own.
     void FillReportParams(TReportRequest&) const override {}
 
+    // Previews the window's own report form `formClass` at once, through the print service, over the request the
+    // window fills (FillReportParams): a note issued, a stocktaking settled, a transfer's protocol.
+    void PreviewOwnReport(const QString& formClass) const;
+
 protected:
     // A document being edited is not printed: its printout would not show what is typed. Gives the request the
     // refusals for the report forms and the template window and returns true while `document` is edited.

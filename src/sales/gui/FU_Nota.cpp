@@ -208,8 +208,7 @@ int TF_Nota::Wystaw() {
     m_idNoty = DodajNote(MyDB->AdoConn1(), m_data->date(), id, m_uid, m_przed->toPlainText(), m_po->toPlainText());
     if (m_idNoty <= 0)
         return 0;
-    if (IPrintService* druk = PrintService())
-        druk->PreviewNote(m_idNoty);
+    PreviewOwnReport(QStringLiteral("TR_Nota"));
     const int id2 = m_idNoty;
     CloseWindow();
     return id2;

@@ -889,8 +889,7 @@ void TF_Inw::RozliczenieProbne() {
     if (!Guarded([&] { InwDb::Rozlicz(MyDB->AdoConn1(), m_wgPartii, m_inwId); }))
         return;
     status(m_status4, QStringLiteral("OK"));
-    if (IPrintService* druk = PrintService())
-        druk->PreviewStocktaking(QStringLiteral("TR_Rozl"), m_inwId);
+    PreviewOwnReport(QStringLiteral("TR_Rozl"));
 }
 
 void TF_Inw::RozliczenieOstateczne() {
@@ -912,8 +911,7 @@ void TF_Inw::RozliczenieOstateczne() {
     poPrzewinieciu();
     status(m_status4, QStringLiteral("OK"));
     OcenPrzyciski();
-    if (IPrintService* druk = PrintService())
-        druk->PreviewStocktaking(QStringLiteral("TR_RozlBledy"), id);
+    PreviewOwnReport(QStringLiteral("TR_RozlBledy"));
 }
 
 } // namespace kalvero
