@@ -299,10 +299,12 @@ void TZorv_ImportDokMagFromTXT::AddPriceListRow(const QStringList& f, bool gross
     if (netto == QLatin1String("0.00"))
         return;
     // Another user importing the same item at this moment would find no row either and add a second one: the item's
-    // price-list rows are asked for one user at a time, until the line's transaction ends.
-    m_c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ImportDokTXT.tblCennik'), "
-                            "hashtext(CAST(? AS integer) || '/' || lower(CAST(? AS text))))"),
-             {f[0].toInt(), f[3]});
+    // price-list rows are asked for one user at a time, until the line's transaction ends, under the engine's lock of
+    // the item's price list (which a login with the right to the price lists alone takes).
+    m_c.exec(
+        QStringLiteral("SELECT sp_ZamekZapisu('Cennik', NULL, CAST(? AS integer) || '/' || upper(CAST(? AS text)), "
+                       "true)"),
+        {f[0].toInt(), f[3]});
     if (!m_c.exec(QStringLiteral("SELECT 1 FROM tblCennik WHERE Indeks = ? AND WK = ?"), {f[3], f[0].toInt()})
              .isEmpty())
         return;
