@@ -33,6 +33,7 @@ BEGIN
            'zamówienia własne magazynu %1$s'),
           ('ImportZamowienia', x'4B49', ARRAY['tblZamowienia'], true, 'zamówienie %2$s'),
           ('Cennik', x'4B43', ARRAY['tblCennik'], false, 'cennik towaru %2$s'),
+          ('Indeks', x'4B4B', ARRAY['tblKartOp'], false, 'indeks %2$s'),
           ('Paleta', x'4B50', ARRAY['tblEtykietaPaletyLog'], false, 'paletę nr %2$s')
       ) AS k(Rodzaj, Znacznik, Tabele, WgMagazynu, Co)
      WHERE k.Rodzaj = p_Rodzaj;

@@ -78,3 +78,10 @@ GRANT UPDATE (DefaultValue, VAR_ValueT, VAR_ValueI, VAR_Description) ON toolSysV
 REVOKE UPDATE, TRUNCATE ON toolNotes FROM kalvero_uzytkownicy, PUBLIC;
 GRANT UPDATE (Priorytet, Uzytkownik, Poufnosc, Tytul, Tresc, Aktualizacja, PokazDla, Przeczytane)
     ON toolNotes TO kalvero_uzytkownicy;
+
+-- * The numbering of an item code's span keeps where it stands of its own and the numbers that left it ahead of that
+--   place (fn_FormatIndeksuNextIDGrupy, tr_tblKartOp_Numer): a number handed out at the span's end after a code typed
+--   there, whose item was deleted since, left the span exhausted for everybody. A counter there already goes on from
+--   the first number no item holds.
+ALTER TABLE toolNumeracjaIndeksu ADD COLUMN OstatniAuto bigint NOT NULL DEFAULT 0,
+    ADD COLUMN Pominiete bigint[] NOT NULL DEFAULT '{}';

@@ -484,7 +484,7 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
 }
 
 // Every routine of the schema, as the catalogue holds it: none calls a function of the server's advisory locks (their
-// names from the catalogue too), and those a login may call that take the engine's keys or claims are the three that
+// names from the catalogue too), and those a login may call that take the engine's keys or claims are the four that
 // work the key out themselves for work the login may do (each tried in the table of the routines that run as the
 // engine); the tables of the keys and claims grant a login nothing. A routine added later that takes an advisory lock,
 // or hands a login the engine's keys, is found the same way.
@@ -504,7 +504,8 @@ TEST_F(LocksTest, NoRoutineTakesAKeyALoginCanTake) {
                SELECT EXISTS (SELECT 1 FROM serwer z WHERE b.t ~* ('\m' || z.n || '\M')) AS serwer,
                       EXISTS (SELECT 1 FROM silnik z WHERE b.t ~* ('\m' || z.n || '\M'))
                       AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
-                      AND p.proname NOT IN ('sp_zamekzapisu', 'sp_zajmijwiersz', 'sp_zajmijparagon') AS silnik) s
+                      AND p.proname NOT IN ('sp_zamekzapisu', 'sp_zajmijwiersz', 'sp_zajmijparagon',
+                                            'fn_formatindeksunextidgrupy') AS silnik) s
          WHERE p.pronamespace = 'public'::regnamespace AND (s.serwer OR s.silnik)
            AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                               AND d.deptype = 'e'))");

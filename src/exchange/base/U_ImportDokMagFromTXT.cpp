@@ -251,8 +251,15 @@ bool TZorv_ImportDokMagFromTXT::ProcessItem(QStringList& f, bool updateNames) {
     };
     if (istniejaca())
         return true;
-    // Another user importing at the same moment may add the same dictionary rows and card: this line then waits for
-    // that user's line and takes what it added.
+    // Another user importing at the same moment may add the same card: this line waits for that user's line under the
+    // card's key (the one the card's save takes itself) and then takes the card it added.
+    m_c.exec(
+        QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, CAST(? AS integer) || '/' || upper(CAST(? AS text)), "
+                       "true)"),
+        {wk, f[3]});
+    if (istniejaca())
+        return true;
+    // Likewise the dictionary rows: this line waits for that user's line and takes what it added.
     if (m_c.exec(QStringLiteral("SELECT 1 FROM tslKartMag WHERE WK = ?"), {wk}).isEmpty())
         m_c.exec(QStringLiteral("INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki, Uzytkownik) "
                                 "VALUES (?, ?, ?, 'ImportDokTXT') ON CONFLICT DO NOTHING"),
