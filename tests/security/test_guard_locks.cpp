@@ -490,9 +490,10 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
 // or hands a login the engine's keys, is found the same way.
 TEST_F(LocksTest, NoRoutineTakesAKeyALoginCanTake) {
     const QString sweep = QStringLiteral(R"(
-        WITH serwer AS (SELECT DISTINCT p.proname::text AS n FROM pg_proc p
-                         WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ 'advisory'),
-             silnik AS (SELECT unnest(ARRAY['sp_zajmijzamki', 'sp_probujzamek', 'sp_zajmijdlasesji']) AS n),
+        WITH wzory AS (
+               SELECT (SELECT '\m(' || string_agg(DISTINCT p.proname::text, '|') || ')\M' FROM pg_proc p
+                        WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ 'advisory') AS serwer,
+                      '\m(sp_zajmijzamki|sp_probujzamek|sp_zajmijdlasesji)\M' AS silnik),
              -- A body in standard SQL is kept parsed: its text is the one the server gives back.
              tresc AS (SELECT p.oid, CASE WHEN p.prosqlbody IS NULL THEN p.prosrc ELSE pg_get_functiondef(p.oid) END AS t
                          FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace)
@@ -500,10 +501,10 @@ TEST_F(LocksTest, NoRoutineTakesAKeyALoginCanTake) {
                                    ', ' ORDER BY p.proname), '')
           FROM pg_proc p
           JOIN tresc b ON b.oid = p.oid
+         CROSS JOIN wzory w
          CROSS JOIN LATERAL (
-               SELECT EXISTS (SELECT 1 FROM serwer z WHERE b.t ~* ('\m' || z.n || '\M')) AS serwer,
-                      EXISTS (SELECT 1 FROM silnik z WHERE b.t ~* ('\m' || z.n || '\M'))
-                      AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
+               SELECT b.t ~* w.serwer AS serwer,
+                      b.t ~* w.silnik AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
                       AND p.proname NOT IN ('sp_zamekzapisu', 'sp_zajmijwiersz', 'sp_zajmijparagon',
                                             'fn_formatindeksunextidgrupy') AS silnik) s
          WHERE p.pronamespace = 'public'::regnamespace AND (s.serwer OR s.silnik)
