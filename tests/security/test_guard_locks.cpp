@@ -129,6 +129,8 @@ TEST_F(LocksTest, NoLoginTakesTheEnginesLocks) {
     int n = 0;
     for (const auto& l : logins) {
         SCOPED_TRACE(l.who);
+        // An attempt that waits for a key held is no refusal: it ends soon.
+        l.c->exec(QStringLiteral("SET lock_timeout = '1s'"));
         for (const QString& a : std::as_const(attempts)) {
             SCOPED_TRACE(a.toStdString());
             l.c->exec(QStringLiteral("BEGIN"));
@@ -325,6 +327,9 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
     db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login IN (?, ?) AND Nr_mag <> 2"),
               {readOnlyName, otherName});
     auto victim = bounded(victimName);
+    // An attempt that waits for a key held is no refusal: it ends soon.
+    for (DbConnection* c : {readOnly.get(), other.get()})
+        c->exec(QStringLiteral("SET lock_timeout = '1s'"));
     db().exec(QStringLiteral("UPDATE tslKodyDok SET SzybkaFaktura = true WHERE Nr_Mag = 1 AND KodDok = 201"));
     db().exec(QStringLiteral("UPDATE tblKlienci SET ILN = '5900000000005' WHERE IDOdbiorcy = 5"));
     db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, "
@@ -469,7 +474,12 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
                 refused([&] { a.who->exec(a.sql); }, QString::fromLatin1(a.state));
                 a.who->exec(QStringLiteral("ROLLBACK TO SAVEPOINT proba"));
             } else {
-                a.who->exec(a.sql);
+                try {
+                    a.who->exec(a.sql);
+                } catch (const EDatabaseError& e) {
+                    ADD_FAILURE() << e.sqlState().toStdString() << " " << e.message().toStdString();
+                    a.who->exec(QStringLiteral("ROLLBACK TO SAVEPOINT proba"));
+                }
             }
         }
         try {
