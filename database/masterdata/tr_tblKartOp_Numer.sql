@@ -2,7 +2,9 @@
 -- held for its saving transaction under a key of the engine's (sp_ZajmijZamki): a second user saving the same code
 -- waits for the first and is then refused in the program's words, never with the server's duplicate key. A code that
 -- fills an auto-numbered span holds that series' lock in share, so the numbering, which takes it alone, hands out its
--- next number only after what is typed is saved, and typed codes do not queue on each other.
+-- next number only after what is typed is saved, and typed codes do not queue on each other. A writer that passes over
+-- a code saved already asks for it first, under the code's key (sp_ZamekZapisu 'Indeks'): the refusal comes before any
+-- conflict of the insert could pass it over.
 CREATE OR REPLACE FUNCTION tr_tblKartOp_Numer()
 RETURNS trigger
 LANGUAGE plpgsql
