@@ -66,11 +66,12 @@ BEGIN
 END;
 $$;
 
--- * A login changes only what the program lets it change in those tables, and so locks none of them whole: a table
---   privilege to update or delete lets its holder lock the table against every reader. The duplicates of an invoice
---   are printed (added) by any login and deleted by the duplicates' browser through the engine (sp_UsunDuplikat); a
---   setting's value is changed (tr_toolSysVars_Admin says whose), never its group, name or number, and a setting is
---   deleted only by an administrator; a note's number stays.
+-- * A login changes only what the program lets it change in those tables, and so locks none of them whole but the
+--   notes (their writer or addressee deletes them): a table privilege to update or delete lets its holder lock the
+--   table against every reader. The duplicates of an invoice are printed (added) by any login and deleted by the
+--   duplicates' browser through the engine (sp_UsunDuplikat); a setting's value is changed (tr_toolSysVars_Admin says
+--   whose), never its group, name or number, and a setting is deleted only by an administrator; a note's number
+--   stays.
 REVOKE UPDATE, DELETE, TRUNCATE ON tslDuplikaty FROM kalvero_uzytkownicy, PUBLIC;
 GRANT DELETE ON tslDuplikaty TO kalvero_silnik;
 REVOKE UPDATE, DELETE, TRUNCATE ON toolSysVars FROM kalvero_uzytkownicy, PUBLIC;
