@@ -9,9 +9,9 @@ using kalvero::test::SalesTest;
 namespace {
 
 // The functions running with the engine's rights that the program calls for a login; each checks the login's rights
-// to its window first. (The engine's locks for a login's work and its claim on an edited row, and the duplicates'
-// deletion, refuse a call naming no work, table or browser right of the login's to everyone, and are held by the
-// same pass as the engine's own.)
+// to its window first. The program calls a few more, which a call that names nothing refuses to every login (the
+// engine's lock for a login's work and its claim on an edited row name no work or table then, and the duplicates'
+// deletion asks a right the test logins lack), so the same pass holds them as the engine's own.
 const char* const CalledByTheProgram[] = {
     "fn_formatindeksunextidgrupy",
     "fn_nowyidodbiorcy",
