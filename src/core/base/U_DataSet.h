@@ -306,7 +306,7 @@ private:
     void refuseUnfitValues(const Row& r) const;
     // Names the column of a server's refusal that named none (a text too long, a number too large).
     void nameUnfitColumn(const Row& r, DbErrorItem& item) const;
-    QString lockKey(const Row& r) const;
+    static QString lockedSql(int values);
     QStringList pendingValues(int fieldIndex) const;
     void lockRow(Row& r);
     void unlockRow();
@@ -339,7 +339,8 @@ private:
     bool m_rereadNamedTarget = false;   // that table was made again since the connection read its facts
     mutable bool m_targetKnown = false; // the members below are filled
     mutable QString m_targetTable;      // quoted "schema"."table"; empty: read-only
-    mutable QString m_targetName;       // for messages and locks
+    mutable QString m_targetName;       // for messages
+    mutable unsigned m_targetRel = 0;   // the table's oid, for the claim on an edited row
     mutable QStringList m_keyFields;
     mutable int m_aktualizacja = -1; // field index of Aktualizacja in the target, -1 when the table has none
     mutable QHash<QString, QString> m_targetColumns; // lower name -> type, every column of the target
@@ -361,7 +362,8 @@ private:
     std::vector<bool> m_bufferChanged;
     int m_insertPos = -1; // view position the new row goes to
     Bookmark m_lockedRow = 0;
-    QString m_lockedKey;
+    unsigned m_lockedTable = 0;
+    QStringList m_lockedKey; // the key's columns, then the values the row was read with
 
     std::unique_ptr<Stream> m_stream;
 
