@@ -7,6 +7,7 @@
 #include "FU_Dialog.h"
 #include "U_DataSetModel.h"
 #include "U_DialogKinds.h"
+#include "U_FieldChecks.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -328,6 +330,8 @@ void TDataWindow::nameFieldsByCaptions() {
         if (caption.isEmpty())
             continue;
         if (!m_captions.contains(ds)) {
+            // After the window's own handlers, which may fill fields before the row is written.
+            SetEvent(ds, &TDataSet::BeforePost, [this](TDataSet& d) { requireShownFields(d); });
             const int id = ds->addFieldSetup([this](TDataSet& d) {
                 for (const auto& [field, text] : m_captions.value(&d).asKeyValueRange())
                     if (TField* f = d.findField(field))
@@ -344,6 +348,37 @@ void TDataWindow::nameFieldsByCaptions() {
         m_captions[ds].insert(link->DataField, caption);
         if (TField* f = ds->active() ? ds->findField(link->DataField) : nullptr)
             f->EditCaption = caption;
+    }
+}
+
+void TDataWindow::LeaveEmptyToDatabase(TDataSet* ds, const QString& field) {
+    m_leftToDatabase[ds].insert(field.toLower());
+}
+
+namespace {
+// Whether the user can type into the editor now: enabled, writable and not hidden on purpose (a page of tabs not
+// shown is still there to be typed into).
+bool OfferedForTyping(QWidget* editor, QWidget* window) {
+    if (!editor->isEnabled() || editor->property("readOnly").toBool())
+        return false;
+    for (QWidget* w = editor; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+} // namespace
+
+void TDataWindow::requireShownFields(const TDataSet& ds) const {
+    for (TFieldLink* link : findChildren<TFieldLink*>()) {
+        auto* editor = qobject_cast<QWidget*>(link->parent());
+        if (link->dataSet() != &ds || link->DataField.isEmpty() || !editor)
+            continue;
+        const TField* f = ds.findField(link->DataField);
+        if (!f || !f->isNull() || f->ReadOnly || m_leftToDatabase.value(&ds).contains(f->FieldName.toLower()) ||
+            !f->required() || !OfferedForTyping(editor, const_cast<TDataWindow*>(this)))
+            continue;
+        const QString caption = editor->property("Caption").toString();
+        RequireField(ds, f->FieldName, caption.isEmpty() ? f->label() : caption, editor);
     }
 }
 

@@ -1076,14 +1076,9 @@ void TF_tbl_DokSprzedazy::terminDniChanged() {
 }
 
 QString TF_tbl_DokSprzedazy::dateRefusal(bool sale, const QVariant& value) const {
-    const QString typ = GetTypDok();
-    if (sale && typ != QLatin1String("FaVatPar") && typ != QLatin1String("Paragon") &&
-        typ != QLatin1String("FaDoPar") && typ != QLatin1String("FaVat"))
+    if (sale && !DataSprzedazyWOkresie(GetTypDok()))
         return {};
-    const QDate d = value.toDate();
-    if (!d.isValid() || CheckDateInPeriod(sale, d))
-        return {};
-    return QStringLiteral("data %1 jest spoza okresu sprawozdawczego").arg(DateText(d));
+    return DateInPeriod(sale)(value);
 }
 
 void TF_tbl_DokSprzedazy::criterionChanged() {
