@@ -305,6 +305,7 @@ TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
         {"TF_tbl_RecepturySzcz", receptura, "edIndeks", QStringLiteral("NIEMA"), "Indeks", "nie istnieje"},
         {"TF_tbl_RejZakupu", rejestr, "edSposobZap", QString(), "Sposób zapłaty", "musi mieć wartość", Qt::Key_Tab,
          zapisz("navMain"), "tblRejZakupu"},
+        {"TF_tbl_RejZakupu", nowy("navMain"), "edTermin", QStringLiteral("abc"), "Termin dni", "\"abc\""},
         {"TF_tbl_RejZakupu", rejestr, "edPodatek", QStringLiteral("13"), "Podatek w m-cu", "nie jest dozwoloną",
          Qt::Key_Tab, zapisz("navMain"), "tblRejZakupu"},
     };
