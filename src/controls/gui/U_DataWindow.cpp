@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -448,6 +449,9 @@ void TDataWindow::showEvent(QShowEvent* e) {
         return;
     watchActivation();
     nameFieldsByCaptions();
+    // A list box reads its entries whole whichever is chosen, however the window sized it.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        ShowEntriesWhole(box);
     // The window manager activates a window right after showing it: that activation reads nothing again.
     m_showing = true;
     QTimer::singleShot(0, this, [this] { m_showing = false; });

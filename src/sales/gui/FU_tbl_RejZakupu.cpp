@@ -57,7 +57,9 @@ QList<FieldSetup> kolumnyRejestru() {
             {QStringLiteral("Wplaty"), QStringLiteral("Wpłaty"), 12, QStringLiteral("0.00")},
             {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
             {QStringLiteral("DokTransNr"), QStringLiteral("Dokument nr"), 14},
-            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}};
+            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
+            // Shown in its field only, as a date like the issue date.
+            {QStringLiteral("DataWplywu"), QStringLiteral("data wpływu"), 10, QLatin1String(kDateFormat), true}};
 }
 
 // The columns of an invoice's VAT lines.
