@@ -409,6 +409,64 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
     CloseMyForm(w);
     QApplication::processEvents();
 
+    // A new invoice of the register without its payment method, saved.
+    w = ShowMyForm(QStringLiteral("TF_tbl_RejZakupu"));
+    ASSERT_NE(w, nullptr);
+    nav(w, "navMain", navbADD);
+    {
+        auto* typ = w->findChild<QComboBox*>(QStringLiteral("listTypDok"));
+        typ->setCurrentIndex(0);
+        emit typ->activated(0);
+        TDataSet* d = static_cast<TDataWindow*>(w)->MainDataSet();
+        d->fieldByName(QStringLiteral("NrFaktury")).setValue(QStringLiteral("F/79"));
+        d->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(6);
+        d->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("553.50"));
+    }
+    name = QStringLiteral("1366x768_refusal_rejestr_zakupu_sposob_zaplaty");
+    nav(w, "navMain", navbUPDATE);
+    static_cast<TDataWindow*>(w)->MainDataSet()->cancel();
+    CloseMyForm(w);
+    QApplication::processEvents();
+
+    // A recipe's line of -1.
+    w = ShowMyForm(QStringLiteral("TF_tbl_RecepturySzcz"));
+    ASSERT_NE(w, nullptr);
+    static_cast<TF_tbl_RecepturySzcz*>(w)->UstawRecepture(QStringLiteral("{REC-1}"), QStringLiteral("Zestaw"));
+    nav(w, "DBNav", navbADD);
+    F_MDI->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
+    {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("edIlosc"));
+        ASSERT_NE(e, nullptr);
+        name = QStringLiteral("1366x768_refusal_receptura_ilosc");
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("-1"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    static_cast<TDataWindow*>(w)->MainDataSet()->cancel();
+    CloseMyForm(w);
+    QApplication::processEvents();
+
+    // The sales document dialog's issue date a year on.
+    w = ShowMyForm(QStringLiteral("TF_WystawDokSprzedazy"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(static_cast<TF_WystawDokSprzedazy*>(w)->UstawDokument(wz2));
+    F_MDI->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
+    {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("edFaDataWystawienia"));
+        ASSERT_NE(e, nullptr);
+        name = QStringLiteral("1366x768_refusal_dokument_sprzedazy_data");
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("5-1-%1").arg(QDate::fromString(day(1, 1), Qt::ISODate).year() + 1));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    CloseMyForm(w);
+    QApplication::processEvents();
+
     w = ShowMyForm(QStringLiteral("TF_tbl_Zamowienia"));
     ASSERT_NE(w, nullptr);
     nav(w, "dbNavMain", navbADD);
