@@ -34,7 +34,24 @@ using kalvero::test::SalesWindowTest;
 
 namespace {
 
-class Pictures : public kalvero::test::SmallScreenTest {};
+class Pictures : public kalvero::test::SmallScreenTest {
+protected:
+    // Whether pictures are wanted; while they are taken, a question a window asks on the way is answered by closing
+    // it.
+    bool takingPictures() {
+        if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+            return false;
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        m_closer.start(200);
+        return true;
+    }
+
+private:
+    QTimer m_closer;
+};
 
 TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
     if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
@@ -110,14 +127,8 @@ TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
 
 // The windows a new user's fourth trial found cut at 1366x768, as they open from the menu; each shown whole.
 TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
-    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+    if (!takingPictures())
         GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(200);
     db().exec(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw, DataRozp, DataZak) "
                              "VALUES (1, 1, ?, ?, ?, ?)"),
               {QString::number(QDate::fromString(day(3, 6), Qt::ISODate).year()), day(3, 6),
@@ -175,14 +186,8 @@ TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
 // receivables and the issued duplicates, the purchase register, a bank statement, the sales register's parameters,
 // and the colour, currency and warehouse-stock pickers.
 TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
-    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+    if (!takingPictures())
         GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(200);
     documents();
     const QString fa = invoiceOf(wz, day(3, 2));
     db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank firmy', "
@@ -239,14 +244,8 @@ TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
 // time, a production order's lines, the stock documents to invoice, a batch tool's list, the search window grown to
 // its columns and the "Zestawienia" menu's separator without a dash.
 TEST_F(Pictures, TheWindowsOfTheSixthTrial) {
-    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+    if (!takingPictures())
         GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(200);
     documents();
     db().execScript(QStringLiteral(R"(
         UPDATE tblKartOp SET RodzajTowaru = 'Wyrób gotowy';

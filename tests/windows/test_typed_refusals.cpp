@@ -85,6 +85,19 @@ protected:
         QApplication::processEvents();
     }
 
+    // A new invoice of the purchase register numbered `nr`, all its header but the payment method filled.
+    static void nowaFakturaRejestru(QWidget* w, const QString& nr) {
+        nav(w, "navMain", navbADD);
+        auto* typ = w->findChild<QComboBox*>(QStringLiteral("listTypDok"));
+        typ->setCurrentIndex(0);
+        emit typ->activated(0);
+        TDataSet* d = static_cast<TDataWindow*>(w)->MainDataSet();
+        d->fieldByName(QStringLiteral("NrFaktury")).setValue(nr);
+        d->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(6);
+        d->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("553.50"));
+        QApplication::processEvents();
+    }
+
     int rows(const char* table) {
         return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
     }
@@ -228,18 +241,7 @@ TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
         r->MainDataSet()->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("V8"));
         QApplication::processEvents();
     };
-    // A new invoice of the purchase register, all its header but the payment method filled.
-    const auto rejestr = [](QWidget* w) {
-        nav(w, "navMain", navbADD);
-        auto* typ = w->findChild<QComboBox*>(QStringLiteral("listTypDok"));
-        typ->setCurrentIndex(0);
-        emit typ->activated(0);
-        TDataSet* d = static_cast<TDataWindow*>(w)->MainDataSet();
-        d->fieldByName(QStringLiteral("NrFaktury")).setValue(QStringLiteral("F/78"));
-        d->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(6);
-        d->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("553.50"));
-        QApplication::processEvents();
-    };
+    const auto rejestr = [](QWidget* w) { nowaFakturaRejestru(w, QStringLiteral("F/78")); };
     const auto zapisz = [this](const char* navigator) {
         return [this, navigator](QWidget* w) {
             nav(w, navigator, navbUPDATE);
@@ -412,16 +414,7 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
     // A new invoice of the register without its payment method, saved.
     w = ShowMyForm(QStringLiteral("TF_tbl_RejZakupu"));
     ASSERT_NE(w, nullptr);
-    nav(w, "navMain", navbADD);
-    {
-        auto* typ = w->findChild<QComboBox*>(QStringLiteral("listTypDok"));
-        typ->setCurrentIndex(0);
-        emit typ->activated(0);
-        TDataSet* d = static_cast<TDataWindow*>(w)->MainDataSet();
-        d->fieldByName(QStringLiteral("NrFaktury")).setValue(QStringLiteral("F/79"));
-        d->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(6);
-        d->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("553.50"));
-    }
+    nowaFakturaRejestru(w, QStringLiteral("F/79"));
     name = QStringLiteral("1366x768_refusal_rejestr_zakupu_sposob_zaplaty");
     nav(w, "navMain", navbUPDATE);
     static_cast<TDataWindow*>(w)->MainDataSet()->cancel();

@@ -148,13 +148,7 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
     SetEvent(ds, &TDataSet::AfterInsert, pokazIndeks);
     SetEvent(ds, &TDataSet::AfterCancel, pokazIndeks);
     // An item that is not on the chosen card is refused as it is typed; the typed text stays to be corrected.
-    SetFieldCheck(
-        this, ds, QStringLiteral("Indeks"),
-        ExistingText(
-            [ds](const QString& t) {
-                return NazwaIndeksu(Conn(), int(ds->fieldByName(QStringLiteral("WK")).asInteger()), t).has_value();
-            },
-            QStringLiteral("podany indeks (%1) nie istnieje")));
+    SetFieldCheck(this, ds, QStringLiteral("Indeks"), IstniejacyIndeks(ds));
     Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     setEditing(false);
     UstawTyp(0);

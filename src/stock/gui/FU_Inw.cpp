@@ -8,6 +8,7 @@
 #include "U_DateText.h"
 #include "U_FieldChecks.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_InwDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -378,13 +379,7 @@ QWidget* TF_Inw::stronaSpis() {
             });
     });
     // An index the card has not got is refused as it is typed and stays in the edit to be corrected.
-    SetFieldCheck(this, m_spis, QStringLiteral("Indeks"),
-                  ExistingText(
-                      [this](const QString& t) {
-                          return InwDb::IndeksIstnieje(MyDB->AdoConn1(),
-                                                       int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()), t);
-                      },
-                      QStringLiteral("podany indeks (%1) nie istnieje")));
+    SetFieldCheck(this, m_spis, QStringLiteral("Indeks"), IstniejacyIndeks(m_spis));
     connect(indeks, &QLineEdit::editingFinished, this, [this, indeks] {
         if (!m_spis->isEditing() || m_spis->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
