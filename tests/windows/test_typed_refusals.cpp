@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "FU_Inw.h"
 #include "FU_MDI.h"
+#include "FU_Nota.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
@@ -12,6 +13,7 @@
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
 #include "U_DataWindow.h"
+#include "U_DateField.h"
 #include "U_NavButtons.h"
 #include "U_Program.h"
 #include "U_SysVars.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -232,6 +235,23 @@ TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
         SetPrintService(druk);
         return (QStringList{d->StatusLabel()->text()} + harness->dialogs).join(u'|');
     };
+    // A note to the invoice, and its issue.
+    const auto nota = [this](QWidget* w) {
+        static_cast<TF_Nota*>(w)->UstawFakture(fa, 5);
+        w->findChild<QPlainTextEdit*>(QStringLiteral("edTrescPrzed"))->setPlainText(QStringLiteral("Cena 12,30"));
+        w->findChild<QPlainTextEdit*>(QStringLiteral("edTrescPo"))->setPlainText(QStringLiteral("Cena 11,30"));
+        QApplication::processEvents();
+    };
+    // "Wystaw": a note issued would be shown in a preview: it goes to a stand-in.
+    const auto notaWystaw = [this](QWidget* w) {
+        IPrintService* druk = PrintService();
+        {
+            test::FakePrintService zamiast;
+            static_cast<TF_Nota*>(w)->Wystaw();
+        }
+        SetPrintService(druk);
+        return harness->dialogs.join(u'|');
+    };
     // A new line of a recipe, its item chosen.
     const auto receptura = [](QWidget* w) {
         auto* r = static_cast<TF_tbl_RecepturySzcz*>(w);
@@ -302,6 +322,11 @@ TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
          wystawienie, "tblDokSprzedazy"},
         {"TF_WystawDokSprzedazy", korekta, "edFaDataWystawienia", poRoku, "Data wystawienia", "spoza okresu",
          Qt::Key_Tab, wystawienie, "tblDokSprzedazy"},
+        {"TF_SzybkaFaktura", szybka, "edDataWystawienia", poRoku, "Data wystawienia", "spoza okresu"},
+        {"TF_Nota", nota, "dtpDataWystawienia", poRoku, "Data wystawienia", "spoza okresu", Qt::Key_Tab, notaWystaw,
+         "tblNoty"},
+        {"TF_SelectPozDoDok", nic, "edDataDok", poRoku, "Data", "spoza okresu"},
+        {"TF_KopiowanieFaktur", nic, "Zorv_DataWyst", poRoku, "Data wystawienia", "spoza okresu"},
         {"TF_tbl_RecepturySzcz", receptura, "edIlosc", QStringLiteral("-1"), "Ilość", "nie mniejsza od zera",
          Qt::Key_Tab, zapisz("DBNav"), "tblRecepturySzcz"},
         {"TF_tbl_RecepturySzcz", receptura, "edIndeks", QStringLiteral("NIEMA"), "Indeks", "nie istnieje"},
@@ -335,6 +360,9 @@ TEST_F(TypedRefusals, ARefusedValueStaysInItsFieldAndIsToldWithItsCaption) {
             e = list->lineEdit();
             keys = list;
         }
+        // A date field is typed into its edit.
+        if (auto* date = w->findChild<TDateField*>(QString::fromLatin1(c.edit)); !e && date)
+            keys = e = date->edit();
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(e->isEnabled() && e->isVisible() && !e->isReadOnly());
         harness->dialogs.clear();

@@ -89,6 +89,37 @@ private:
     int m_swallow = 0;
 };
 
+// The caption of a row of widgets (a layout) in the form `top` holds it in: its form row's label, or the label left of
+// it in its grid row. Empty when none.
+QString RowCaption(QLayout* top, QLayout* row) {
+    QList<QLayout*> open{top};
+    while (!open.isEmpty()) {
+        QLayout* layout = open.takeFirst();
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayout* inner = layout->itemAt(i)->layout();
+            if (!inner)
+                continue;
+            if (inner != row) {
+                open << inner;
+                continue;
+            }
+            if (auto* f = qobject_cast<QFormLayout*>(layout)) {
+                auto* l = qobject_cast<QLabel*>(f->labelForField(row));
+                return l ? l->text() : QString();
+            }
+            if (auto* g = qobject_cast<QGridLayout*>(layout)) {
+                int r = 0, c = 0, rs = 0, cs = 0;
+                g->getItemPosition(i, &r, &c, &rs, &cs);
+                QLayoutItem* left = c > 0 ? g->itemAtPosition(r, c - 1) : nullptr;
+                auto* l = left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
+                return l ? l->text() : QString();
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
 // The caption a form shows for an editor: the label naming it (or the row of widgets it opens) as its buddy, the label
 // of its form row, or the label standing left of it in its grid row or its row of widgets. Empty when none.
 QString EditorCaption(QWidget* editor) {
@@ -127,6 +158,9 @@ QString EditorCaption(QWidget* editor) {
         }
         if (qobject_cast<QBoxLayout*>(layout) && at > 0)
             return labelAt(layout->itemAt(at - 1));
+        // An editor that opens a row of widgets takes the caption the row stands under in its form.
+        if (qobject_cast<QBoxLayout*>(layout) && at == 0)
+            return RowCaption(top, layout);
         return {};
     }
     return {};
