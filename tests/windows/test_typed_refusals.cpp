@@ -428,6 +428,17 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
         d->reject();
     });
     closer.start(200);
+    // Types into the window's edit as a user does and leaves it: the refusal's picture is `picture`.
+    const auto typeAndLeave = [&name](QWidget* w, const char* edit, const QString& text, const QString& picture) {
+        auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(edit));
+        ASSERT_NE(e, nullptr) << edit;
+        name = picture;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
 
     QWidget* w = ShowMyForm(QStringLiteral("TF_tbl_RejZakupu"));
     ASSERT_NE(w, nullptr);
@@ -456,15 +467,7 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
     nav(w, "DBNav", navbADD);
     F_MDI->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
-    {
-        auto* e = w->findChild<QLineEdit*>(QStringLiteral("edIlosc"));
-        ASSERT_NE(e, nullptr);
-        name = QStringLiteral("1366x768_refusal_receptura_ilosc");
-        e->setFocus();
-        QTest::keyClicks(e, QStringLiteral("-1"));
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    typeAndLeave(w, "edIlosc", QStringLiteral("-1"), QStringLiteral("1366x768_refusal_receptura_ilosc"));
     static_cast<TDataWindow*>(w)->MainDataSet()->cancel();
     CloseMyForm(w);
     QApplication::processEvents();
@@ -475,31 +478,18 @@ TEST_F(TypedRefusals, PicturesOfTheRefusals) {
     ASSERT_TRUE(static_cast<TF_WystawDokSprzedazy*>(w)->UstawDokument(wz2));
     F_MDI->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
-    {
-        auto* e = w->findChild<QLineEdit*>(QStringLiteral("edFaDataWystawienia"));
-        ASSERT_NE(e, nullptr);
-        name = QStringLiteral("1366x768_refusal_dokument_sprzedazy_data");
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("5-1-%1").arg(QDate::fromString(day(1, 1), Qt::ISODate).year() + 1));
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    typeAndLeave(w, "edFaDataWystawienia",
+                 QStringLiteral("5-1-%1").arg(QDate::fromString(day(1, 1), Qt::ISODate).year() + 1),
+                 QStringLiteral("1366x768_refusal_dokument_sprzedazy_data"));
     CloseMyForm(w);
     QApplication::processEvents();
 
     w = ShowMyForm(QStringLiteral("TF_tbl_Zamowienia"));
     ASSERT_NE(w, nullptr);
     nav(w, "dbNavMain", navbADD);
-    auto* e = w->findChild<QLineEdit*>(QStringLiteral("dbEdIDOdbiorcy"));
-    ASSERT_NE(e, nullptr);
-    name = QStringLiteral("1366x768_refusal_zamowienie_odbiorca");
     F_MDI->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(F_MDI));
-    e->setFocus();
-    QTest::keyClicks(e, QStringLiteral("999"));
-    QTest::keyClick(e, Qt::Key_Tab);
-    QApplication::processEvents();
+    typeAndLeave(w, "dbEdIDOdbiorcy", QStringLiteral("999"), QStringLiteral("1366x768_refusal_zamowienie_odbiorca"));
     static_cast<TDataWindow*>(w)->MainDataSet()->cancel();
     CloseMyForm(w);
     QApplication::processEvents();

@@ -89,33 +89,37 @@ private:
     int m_swallow = 0;
 };
 
-// The caption of a row of widgets (a layout) in the form `top` holds it in: its form row's label, or the label left of
-// it in its grid row. Empty when none.
+// The caption a form or a grid shows beside its item at `at` (an editor, or a row of widgets): the label of its form
+// row, or the label left of it in its grid row. Empty when none.
+QString CaptionBeside(QLayout* layout, int at) {
+    auto labelAt = [](QLayoutItem* item) -> QString {
+        auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    if (auto* f = qobject_cast<QFormLayout*>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        f->getItemPosition(at, &row, &role);
+        return row >= 0 && role == QFormLayout::FieldRole ? labelAt(f->itemAt(row, QFormLayout::LabelRole)) : QString();
+    }
+    if (auto* g = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, col = 0, rs = 0, cs = 0;
+        g->getItemPosition(at, &row, &col, &rs, &cs);
+        return col > 0 ? labelAt(g->itemAtPosition(row, col - 1)) : QString();
+    }
+    return {};
+}
+
+// The caption of a row of widgets (a layout) in the form `top` holds it in. Empty when none.
 QString RowCaption(QLayout* top, QLayout* row) {
     QList<QLayout*> open{top};
     while (!open.isEmpty()) {
         QLayout* layout = open.takeFirst();
-        for (int i = 0; i < layout->count(); ++i) {
-            QLayout* inner = layout->itemAt(i)->layout();
-            if (!inner)
-                continue;
-            if (inner != row) {
+        for (int i = 0; i < layout->count(); ++i)
+            if (QLayout* inner = layout->itemAt(i)->layout(); inner == row)
+                return CaptionBeside(layout, i);
+            else if (inner)
                 open << inner;
-                continue;
-            }
-            if (auto* f = qobject_cast<QFormLayout*>(layout)) {
-                auto* l = qobject_cast<QLabel*>(f->labelForField(row));
-                return l ? l->text() : QString();
-            }
-            if (auto* g = qobject_cast<QGridLayout*>(layout)) {
-                int r = 0, c = 0, rs = 0, cs = 0;
-                g->getItemPosition(i, &r, &c, &rs, &cs);
-                QLayoutItem* left = c > 0 ? g->itemAtPosition(r, c - 1) : nullptr;
-                auto* l = left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
-                return l ? l->text() : QString();
-            }
-            return {};
-        }
     }
     return {};
 }
@@ -143,24 +147,15 @@ QString EditorCaption(QWidget* editor) {
                     open << inner;
             continue;
         }
-        auto labelAt = [](QLayoutItem* item) -> QString {
-            auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-            return l ? l->text() : QString();
-        };
-        if (auto* f = qobject_cast<QFormLayout*>(layout)) {
-            auto* l = qobject_cast<QLabel*>(f->labelForField(editor));
+        if (qobject_cast<QFormLayout*>(layout) || qobject_cast<QGridLayout*>(layout))
+            return CaptionBeside(layout, at);
+        if (qobject_cast<QBoxLayout*>(layout)) {
+            // An editor that opens a row of widgets takes the caption the row stands under in its form.
+            if (at == 0)
+                return RowCaption(top, layout);
+            auto* l = qobject_cast<QLabel*>(layout->itemAt(at - 1)->widget());
             return l ? l->text() : QString();
         }
-        if (auto* g = qobject_cast<QGridLayout*>(layout)) {
-            int row = 0, col = 0, rs = 0, cs = 0;
-            g->getItemPosition(at, &row, &col, &rs, &cs);
-            return col > 0 ? labelAt(g->itemAtPosition(row, col - 1)) : QString();
-        }
-        if (qobject_cast<QBoxLayout*>(layout) && at > 0)
-            return labelAt(layout->itemAt(at - 1));
-        // An editor that opens a row of widgets takes the caption the row stands under in its form.
-        if (qobject_cast<QBoxLayout*>(layout) && at == 0)
-            return RowCaption(top, layout);
         return {};
     }
     return {};
