@@ -1,3 +1,54 @@
+-- The guard's check of one value of a column of kind p_Rodzaj (as the trigger's arguments give it), read from its
+-- text; p_Opis names it in the refusal, p_Wiersz is the row it belongs to (an order line's quantity is checked at
+-- its item's unit: without the row it is not checked here). Refuses with KV054 (22007 for a date).
+CREATE OR REPLACE FUNCTION Fn_SprawdzWartoscKolumny(p_Rodzaj text, p_Tekst text, p_Opis text, p_Wiersz jsonb)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_data timestamp;
+BEGIN
+    IF p_Tekst IS NULL THEN
+        RETURN;
+    END IF;
+    CASE p_Rodzaj
+    WHEN 'D' THEN
+        v_data := p_Tekst::timestamp;
+        IF NOT (v_data >= '1753-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
+            RAISE EXCEPTION USING ERRCODE = '22007',
+                MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', p_Opis, p_Tekst);
+        END IF;
+    WHEN 'K' THEN
+        PERFORM Fn_SprawdzKurs(p_Tekst::numeric, p_Opis);
+    WHEN 'C' THEN
+        PERFORM Fn_SprawdzCene(p_Tekst::numeric,
+                               CASE WHEN p_Wiersz IS NULL THEN p_Opis ELSE format('Pozycja %s', p_Wiersz ->> 'indeks') END);
+    WHEN 'L' THEN
+        PERFORM Fn_SprawdzZakres(p_Tekst::numeric, p_Opis, 0, 1e15, 'nieprawidłowa liczba',
+                                 'liczba nie mniejsza od zera');
+    WHEN 'P' THEN
+        -- Nought is as wrong here as a number below the range, and is told the same way.
+        IF p_Tekst::numeric = 0 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV054',
+                MESSAGE = format('%s: nieprawidłowa liczba %s (liczba większa od zera).', p_Opis,
+                                 replace(p_Tekst, '.', ','));
+        END IF;
+        PERFORM Fn_SprawdzZakres(p_Tekst::numeric, p_Opis, 0, 1e15, 'nieprawidłowa liczba',
+                                 'liczba większa od zera');
+    WHEN 'N' THEN
+        IF p_Tekst IN ('NaN', 'Infinity', '-Infinity') THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', p_Opis, p_Tekst);
+        END IF;
+    WHEN 'I' THEN
+        IF p_Wiersz IS NOT NULL AND p_Tekst::numeric <> 0 THEN
+            PERFORM Fn_SprawdzIlosc(p_Tekst::numeric, (p_Wiersz ->> 'wk')::integer, p_Wiersz ->> 'indeks',
+                                    format('Pozycja %s', p_Wiersz ->> 'indeks'));
+        END IF;
+    END CASE;
+END;
+$$;
+
 -- One guard of the values a login writes into the program's tables, whatever writes them (a window, a routine, a
 -- plain statement): every date and time column keeps a day the program's date fields can hold (01-01-1753 to
 -- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
@@ -19,49 +70,11 @@ DECLARE
     v_wiersz jsonb := to_jsonb(NEW);
     v_arg text;
     v_kol text;
-    v_tekst text;
-    v_data timestamp;
-    v_opis text;
 BEGIN
     FOREACH v_arg IN ARRAY TG_ARGV LOOP
         v_kol := substr(v_arg, 3);
-        v_tekst := v_wiersz ->> lower(v_kol);
-        CONTINUE WHEN v_tekst IS NULL;
-        v_opis := format('%s.%s', TG_TABLE_NAME, v_kol);
-        CASE left(v_arg, 1)
-        WHEN 'D' THEN
-            v_data := v_tekst::timestamp;
-            IF NOT (v_data >= '1753-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
-                RAISE EXCEPTION USING ERRCODE = '22007',
-                    MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', v_opis,
-                                     v_tekst);
-            END IF;
-        WHEN 'K' THEN
-            PERFORM Fn_SprawdzKurs(v_tekst::numeric, v_opis);
-        WHEN 'C' THEN
-            PERFORM Fn_SprawdzCene(v_tekst::numeric, format('Pozycja %s', v_wiersz ->> 'indeks'));
-        WHEN 'L' THEN
-            PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
-                                     'liczba nie mniejsza od zera');
-        WHEN 'P' THEN
-            -- Nought is as wrong here as a number below the range, and is told the same way.
-            IF v_tekst::numeric = 0 THEN
-                RAISE EXCEPTION USING ERRCODE = 'KV054',
-                    MESSAGE = format('%s: nieprawidłowa liczba %s (liczba większa od zera).', v_opis,
-                                     replace(v_tekst, '.', ','));
-            END IF;
-            PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
-                                     'liczba większa od zera');
-        WHEN 'N' THEN
-            IF v_tekst IN ('NaN', 'Infinity', '-Infinity') THEN
-                RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', v_opis, v_tekst);
-            END IF;
-        WHEN 'I' THEN
-            IF v_tekst::numeric <> 0 THEN
-                PERFORM Fn_SprawdzIlosc(v_tekst::numeric, (v_wiersz ->> 'wk')::integer, v_wiersz ->> 'indeks',
-                                        format('Pozycja %s', v_wiersz ->> 'indeks'));
-            END IF;
-        END CASE;
+        PERFORM Fn_SprawdzWartoscKolumny(left(v_arg, 1), v_wiersz ->> lower(v_kol),
+                                         format('%s.%s', TG_TABLE_NAME, v_kol), v_wiersz);
     END LOOP;
     RETURN NEW;
 END;

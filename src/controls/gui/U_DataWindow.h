@@ -6,6 +6,7 @@
 #include "U_WorkWindow.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <stdexcept>
@@ -80,6 +81,11 @@ public:
     // (the data module's login stamp, say) runs first; it alone is left when the window goes, so no event
     // ever calls into a window that is gone.
     void SetEvent(TDataSet* ds, TDataSet::Event TDataSet::*event, TDataSet::Event handler);
+
+    // A field the window shows in an editor whose column takes no NULL is refused empty before its row is written,
+    // naming the editor's caption (RequireField), unless the database gives it a value itself when it is left out
+    // (a number the database assigns): such a field is named here.
+    void LeaveEmptyToDatabase(TDataSet* ds, const QString& field);
 
     // --- keys ---
     // Enter anywhere in the window (except in a multi-line text) presses this button.
@@ -164,6 +170,9 @@ private:
     // Gives the fields edited in the window the captions their editors stand under, so that a refusal names a
     // field the user sees only in an editor as the window does.
     void nameFieldsByCaptions();
+    // Refuses the row `ds` is posting while a field that an editor of the window offers for typing is empty and its
+    // column needs a value.
+    void requireShownFields(const TDataSet& ds) const;
     void applyColumnWidths(QTableView* grid, TDataSetModel* model);
     QStringList columnOrder(const TDataSet* ds) const;
     void watchActivation();
@@ -175,6 +184,7 @@ private:
     QHash<const TDataSet*, QList<FieldSetup>> m_columns;
     QHash<const TDataSet*, bool> m_listedOnly;
     QHash<const TDataSet*, QHash<QString, QString>> m_captions;
+    QHash<const TDataSet*, QSet<QString>> m_leftToDatabase; // field names in lower case
     QTableView* m_grid = nullptr;
     TDataSetModel* m_model = nullptr;
     QList<QPair<QPointer<TDataSetModel>, const TDataSet*>> m_models;

@@ -1059,6 +1059,7 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
     for (const auto& f : m_fields) {
         f->m_baseColumn.clear();
         f->m_baseType.clear();
+        f->m_required = f->m_ruled = false;
     }
     if (!facts || !facts->writable)
         return true; // a query over a join or a view without an update table is read-only
@@ -1080,6 +1081,8 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
         const TableFacts::Column& c = *facts->columns.constFind(f->m_tableColumn);
         f->m_baseColumn = c.name;
         f->m_baseType = c.type;
+        f->m_required = c.notNull && !c.hasDefault;
+        f->m_ruled = c.ruled;
     }
     // Key fields: the window's, else UID, else the table's primary key when the statement returns it whole.
     QStringList wanted = m_keyWanted;
@@ -1141,6 +1144,30 @@ QString TField::baseColumn() const {
 QString TField::baseType() const {
     m_ds->ensureTarget();
     return m_baseType;
+}
+
+bool TField::required() const {
+    m_ds->ensureTarget();
+    return m_required;
+}
+
+QString TDataSet::columnRefusal(const TField& f, const QVariant& value) const {
+    ensureTarget();
+    if (!f.m_ruled || f.m_baseColumn.isEmpty() || value.isNull() || !value.isValid() || !m_conn)
+        return {};
+    bool null = false;
+    const QString text = QString::fromUtf8(ParamText(value, &null)).trimmed();
+    if (text.isEmpty())
+        return {};
+    QString why;
+    RunOptional(QStringLiteral("TDataSet.ColumnRefusal ") + objectName(), [&] {
+        const DbRows rows = m_conn->exec(QStringLiteral("SELECT Fn_OdmowaWartosci(CAST(? AS bigint)::oid::regclass, "
+                                                        "?, ?) AS why"),
+                                         {qint64(f.m_tableOid), f.m_baseColumn, text});
+        if (!rows.isEmpty())
+            why = rows.first().str(QStringLiteral("why"));
+    });
+    return why;
 }
 
 int TDataSet::fetchMore(int rows) {

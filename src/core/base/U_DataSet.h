@@ -75,6 +75,9 @@ public:
     // Which database column the field is written to; empty for a computed column.
     QString baseColumn() const;
     QString baseType() const;
+    // Whether a row cannot be written without a value of it: its column takes no NULL and the server has no value
+    // of its own for it.
+    bool required() const;
 
 private:
     friend class TDataSet;
@@ -86,6 +89,8 @@ private:
     int m_tableColumn = 0;   // its column number there
     QString m_baseColumn;    // the column's name as the catalogue spells it
     QString m_baseType;      // that column's type without its modifier, used to cast bound values
+    bool m_required = false; // see required()
+    bool m_ruled = false;    // its column has rules of its own (TableFacts::Column::ruled)
 };
 
 // A value typed for a field that the field cannot hold; the text names the field as the window shows it.
@@ -171,6 +176,10 @@ public:
     TField* findField(const QString& name) const;
     TField& fieldByName(const QString& name) const; // throws EDataSetError
     QVariant value(const QString& name) const { return fieldByName(name).value(); }
+    // Why the database would refuse `value` for the field by a rule of its column alone (Fn_OdmowaWartosci), in the
+    // words after the field's caption; empty when it takes it, for a field written nowhere, and when the question
+    // fails (logged: the save meets the rule all the same).
+    QString columnRefusal(const TField& f, const QVariant& value) const;
 
     // --- rows and cursor ---
     int recordCount() const { return int(m_view.size()); }
