@@ -638,3 +638,48 @@ TEST_F(LocksTest, ARowIsClaimedUnderItsKeyOnlyByALoginThatMayEditIt) {
     }
     EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM toolZajecia")), QStringLiteral("0"));
 }
+
+// A claim lasts as long as the session that made it and no longer: ended by the server (as a session killed or cut
+// off is), its claims are void at once, and a later session given the same process number does not inherit them. One
+// left open in a transaction refuses the other editor at once, without a wait.
+TEST_F(LocksTest, AClaimEndsWithTheSessionThatMadeIt) {
+    const QString d = day(3, 2);
+    QString holderName, victimName;
+    login(&holderName);
+    login(&victimName);
+    auto victim = bounded(victimName);
+    const QString poz = saleLine(issue(5, d), QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"),
+                                 QStringLiteral("12.30"), QStringLiteral("23"));
+    const auto holds = [&](DbConnection& c) {
+        return c
+            .scalar(QStringLiteral("SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['UID'], ARRAY[?], true)"),
+                    {poz})
+            .toBool();
+    };
+    const auto end = [&](DbConnection& c) {
+        const int pid = BackendPid(c);
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        EXPECT_TRUE(WaitForBackendGone(params(), pid));
+        return pid;
+    };
+
+    // Held in a transaction left open: the other editor is refused at once.
+    auto holder = bounded(holderName);
+    holder->exec(QStringLiteral("BEGIN"));
+    ASSERT_TRUE(holds(*holder));
+    EXPECT_FALSE(edits(*victim, poz));
+    holder->exec(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(edits(*victim, poz)) << "the claim is the session's";
+    end(*holder);
+    EXPECT_TRUE(edits(*victim, poz)) << "a claim of an ended session is void";
+
+    // A later session of the same login that the server gave the ended one's process number (as it does once the
+    // numbers come round) holds nothing of it.
+    auto before = bounded(holderName);
+    ASSERT_TRUE(holds(*before));
+    const int endedPid = end(*before);
+    auto after = bounded(holderName);
+    db().exec(QStringLiteral("UPDATE toolZajecia SET Pid = ? WHERE Pid = ?"), {BackendPid(*after), endedPid});
+    EXPECT_TRUE(edits(*victim, poz));
+    EXPECT_TRUE(holds(*after)) << "nor does the claim the victim let go stay another's";
+}
