@@ -683,3 +683,42 @@ TEST_F(LocksTest, AClaimEndsWithTheSessionThatMadeIt) {
     EXPECT_TRUE(edits(*victim, poz));
     EXPECT_TRUE(holds(*after)) << "nor does the claim the victim let go stay another's";
 }
+
+// Every pallet number from where the search starts held by another user's unfinished work: the label's numbering and
+// the registration step over each one no longer than a moment, and give up once they have waited the session's bound,
+// in the program's words, with nothing logged; the user may print again once the other work has ended.
+TEST_F(LocksTest, APalletNumberSearchEndsWithinItsBound) {
+    const QString d = day(3, 2);
+    QString otherName, victimName;
+    auto other = login(&otherName);
+    login(&victimName);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 2"), {otherName});
+    auto victim = bounded(victimName);
+    const QString poz = saleLine(issue(5, d), QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"),
+                                 QStringLiteral("12.30"), QStringLiteral("23"));
+    // Pallet 1, of five packages, from which the registration issues.
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT sp_EtykietaPaletyNumer(?, 1, 5, 10)"), {poz}).toInt(), 1);
+    const auto logged = [&] { return text(QStringLiteral("SELECT count(*) FROM tblEtykietaPaletyLog")); };
+    const QString before = logged();
+
+    const struct {
+        const char* what;
+        QString sql;
+    } searches[] = {
+        {"a label's number", QStringLiteral("SELECT sp_EtykietaPaletyNumer(NULL, 1, 1, 1)")},
+        {"a registration's number", QStringLiteral("SELECT sp_RejestracjaPaletyDodaj('%1', '1', 1)").arg(poz)},
+    };
+    other->exec(QStringLiteral("BEGIN"));
+    // Far more numbers than a search may step over within its bound, each taking a moment.
+    other->exec(QStringLiteral("SELECT count(*) FROM generate_series(2, 61) n "
+                               "WHERE sp_ZamekZapisu('Paleta', NULL, n::text, true)"));
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.what);
+        const QString words = refused([&] { victim->exec(s.sql); }, QStringLiteral("KV361"));
+        EXPECT_TRUE(words.contains(QStringLiteral("numerację palet"))) << words.toStdString();
+        EXPECT_EQ(logged(), before);
+    }
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(victim->scalar(searches[0].sql).toInt(), 2);
+    EXPECT_EQ(victim->scalar(searches[1].sql).toInt(), 3);
+}
