@@ -21,16 +21,12 @@ BEGIN
         RAISE EXCEPTION 'Pozycja dokumentu nie istnieje' USING ERRCODE = 'P0001';
     END IF;
     SELECT * INTO r FROM pr_RozchodPalety(ean::bigint, p_IloscOpakowan);
-    -- The number after the highest logged; one another user is taking at this moment (its key held, as the label
-    -- numbering takes it) is stepped over, so neither waits for the other. The log is read again once the key is
-    -- taken, so a number its last holder logged meanwhile is seen.
+    -- The number after the highest logged, or the first after it that no other user is taking at this moment, taken
+    -- as the label numbering takes it.
     SELECT coalesce(max(NrPalety), 0) + 1 INTO nr FROM tblEtykietaPaletyLog;
-    LOOP
-        IF sp_ZamekZapisu('Paleta', NULL, nr::text, false) THEN
-            EXIT WHEN NOT EXISTS (SELECT 1 FROM tblEtykietaPaletyLog WHERE NrPalety = nr);
-        END IF;
-        nr := nr + 1;
-    END LOOP;
+    IF nr <= 9999999 THEN
+        nr := sp_ZajmijNumerPalety(nr);
+    END IF;
     IF nr > 9999999 THEN
         RAISE EXCEPTION 'Wyczerpano siedmiocyfrowe numery rejestracji palet (ostatni %)', nr - 1
             USING ERRCODE = 'P0001';

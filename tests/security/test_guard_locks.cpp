@@ -4,6 +4,7 @@
 #include "SalesFixture.h"
 #include "U_DataSet.h"
 #include "U_SysExceptions.h"
+#include "Waits.h"
 
 #include <QTemporaryDir>
 #include <set>
@@ -46,6 +47,22 @@ protected:
     }
     // What the program tells the user of a refusal.
     static QString shown(const EDatabaseError& e) { return SysExceptions().CollectADOErrors(e.errors()); }
+    // Whether the program's dataset that claims the row it edits, on connection `c`, may edit stock line `uid` now;
+    // false when it is told another user edits it.
+    static bool edits(DbConnection& c, const QString& uid) {
+        TDataSet ds(&c);
+        ds.setLockType(LockType::Pessimistic);
+        ds.setSQL(QStringLiteral("SELECT * FROM tblDokTransSzcz WHERE UID = '%1'").arg(uid));
+        ds.open();
+        try {
+            ds.edit();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.message().toStdString();
+            return false;
+        }
+        ds.cancel();
+        return true;
+    }
 
     QString text(const QString& sql, const QVariantList& args = {}) { return db().scalar(sql, args).toString(); }
     // The numbering period of an invoice of `date`.
@@ -545,4 +562,163 @@ TEST_F(LocksTest, NoRoutineTakesAKeyALoginCanTake) {
     )"));
     EXPECT_EQ(text(sweep).toStdString(),
               "kv_klucz_silnika (engine's key), kv_zamek_serwera (advisory), kv_zamek_sql (advisory)");
+}
+
+// A window's claim on the row it edits, asked for at a psql prompt: the engine claims a row under its table's key, and
+// only for a login that may edit the table in a window and the row in its warehouse. A clerk of warehouse 2 who names
+// warehouse 1's line by a column of a line of its own holding that line's key, and the read-only login naming a row of
+// a table every login writes for itself (whatever table is one, as the rights table says), are refused; the program
+// edits warehouse 1's line after each attempt.
+TEST_F(LocksTest, ARowIsClaimedUnderItsKeyOnlyByALoginThatMayEditIt) {
+    const QString d = day(3, 2);
+    QString otherName, victimName;
+    auto readOnly = login(nullptr, 2);
+    auto other = login(&otherName);
+    login(&victimName);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 2"), {otherName});
+    auto victim = bounded(victimName);
+    const QString wz = issue(5, d);
+    const QString poz = saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"),
+                                 QStringLiteral("12.30"), QStringLiteral("23"));
+    const QString fa = invoiceOf(wz, d);
+    // The other clerk's own line in warehouse 2, whose description holds the key of warehouse 1's line.
+    const QString own = line(doc(2, 114, d, other.get()), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("2"),
+                             1, {}, {}, other.get());
+    other->exec(QStringLiteral("UPDATE tblDokTransSzcz SET Opis = ? WHERE UID = ?"), {poz, own});
+    // A row of each table every login writes for itself.
+    db().exec(QStringLiteral("INSERT INTO toolNotes (Tytul, Uzytkownik, PokazDla) VALUES ('Inwentura', current_user, "
+                             "current_user)"));
+    db().exec(QStringLiteral("INSERT INTO toolTraceChanges (NazwaTabeli, Przyczyna) VALUES ('tblKartOp', 'zmiana')"));
+    db().exec(QStringLiteral("INSERT INTO tslDuplikaty (FaUID, Data) VALUES (?, current_date)"), {fa});
+
+    const QString claim = QStringLiteral("SELECT sp_ZajmijWiersz(?::regclass::oid, ?::text[], ?::text[], true)");
+    struct Attempt {
+        std::string what;
+        DbConnection* who;
+        QString table;
+        QString columns; // as an array's text
+        QString values;
+        const char* state;
+    };
+    std::vector<Attempt> attempts = {
+        {"warehouse 1's line named by a column of the clerk's own line", other.get(), QStringLiteral("tbldoktransszcz"),
+         QStringLiteral("{Opis}"), QStringLiteral("{\"%1\"}").arg(poz), "22023"},
+        {"warehouse 1's line named by its key and a column of the clerk's own line", other.get(),
+         QStringLiteral("tbldoktransszcz"), QStringLiteral("{Opis,UID}"),
+         QStringLiteral("{\"%1\",\"%2\"}").arg(poz, own), "22023"},
+    };
+    const DbRows everyLogins = db().exec(QStringLiteral(R"(
+        SELECT c.relname::text AS t,
+               (SELECT array_agg(a.attname::text ORDER BY k.o) FROM pg_index i
+                  CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(n, o)
+                  JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.n
+                 WHERE i.indrelid = c.oid AND i.indisprimary)::text AS k
+          FROM pg_class c
+         WHERE c.relnamespace = 'public'::regnamespace
+           AND EXISTS (SELECT 1 FROM toolPrawaTabel p WHERE p.Tabela = c.relname::citext AND p.Name = '*')
+         ORDER BY 1)"));
+    ASSERT_GE(everyLogins.size(), 4);
+    for (const DbRow& t : everyLogins) {
+        const QString table = t.str(QStringLiteral("t"));
+        const QStringList columns =
+            t.str(QStringLiteral("k")).remove(QLatin1Char('{')).remove(QLatin1Char('}')).split(QLatin1Char(','));
+        QStringList texts;
+        for (const QString& c : columns)
+            texts << QStringLiteral("%1::text").arg(c);
+        const QString values = text(QStringLiteral("SELECT ARRAY[%1]::text FROM %2 ORDER BY 1 LIMIT 1")
+                                        .arg(texts.join(QLatin1Char(',')), table));
+        ASSERT_FALSE(values.isEmpty()) << table.toStdString() << " has no row to try";
+        attempts.push_back({"a row of " + table.toStdString() + " by the read-only login", readOnly.get(), table,
+                            t.str(QStringLiteral("k")), values, "42501"});
+    }
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.what);
+        refused([&] { a.who->exec(claim, {a.table, a.columns, a.values}); }, QString::fromLatin1(a.state));
+        EXPECT_TRUE(edits(*victim, poz));
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM toolZajecia")), QStringLiteral("0"));
+}
+
+// A claim lasts as long as the session that made it and no longer: ended by the server (as a session killed or cut
+// off is), its claims are void at once, and a later session given the same process number does not inherit them. One
+// left open in a transaction refuses the other editor at once, without a wait.
+TEST_F(LocksTest, AClaimEndsWithTheSessionThatMadeIt) {
+    const QString d = day(3, 2);
+    QString holderName, victimName;
+    login(&holderName);
+    login(&victimName);
+    auto victim = bounded(victimName);
+    const QString poz = saleLine(issue(5, d), QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"),
+                                 QStringLiteral("12.30"), QStringLiteral("23"));
+    const auto holds = [&](DbConnection& c) {
+        return c
+            .scalar(QStringLiteral("SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['UID'], ARRAY[?], true)"),
+                    {poz})
+            .toBool();
+    };
+    const auto end = [&](DbConnection& c) {
+        const int pid = BackendPid(c);
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        EXPECT_TRUE(WaitForBackendGone(params(), pid));
+        return pid;
+    };
+
+    // Held in a transaction left open: the other editor is refused at once.
+    auto holder = bounded(holderName);
+    holder->exec(QStringLiteral("BEGIN"));
+    ASSERT_TRUE(holds(*holder));
+    EXPECT_FALSE(edits(*victim, poz));
+    holder->exec(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(edits(*victim, poz)) << "the claim is the session's";
+    end(*holder);
+    EXPECT_TRUE(edits(*victim, poz)) << "a claim of an ended session is void";
+
+    // A later session of the same login that the server gave the ended one's process number (as it does once the
+    // numbers come round) holds nothing of it.
+    auto before = bounded(holderName);
+    ASSERT_TRUE(holds(*before));
+    const int endedPid = end(*before);
+    auto after = bounded(holderName);
+    db().exec(QStringLiteral("UPDATE toolZajecia SET Pid = ? WHERE Pid = ?"), {BackendPid(*after), endedPid});
+    EXPECT_TRUE(edits(*victim, poz));
+    EXPECT_TRUE(holds(*after)) << "nor does the claim the victim let go stay another's";
+}
+
+// Every pallet number from where the search starts held by another user's unfinished work: the label's numbering and
+// the registration step over each one no longer than a moment, and give up once they have waited the session's bound,
+// in the program's words, with nothing logged; the user may print again once the other work has ended.
+TEST_F(LocksTest, APalletNumberSearchEndsWithinItsBound) {
+    const QString d = day(3, 2);
+    QString otherName, victimName;
+    auto other = login(&otherName);
+    login(&victimName);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 2"), {otherName});
+    auto victim = bounded(victimName);
+    const QString poz = saleLine(issue(5, d), QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"),
+                                 QStringLiteral("12.30"), QStringLiteral("23"));
+    // Pallet 1, of five packages, from which the registration issues.
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT sp_EtykietaPaletyNumer(?, 1, 5, 10)"), {poz}).toInt(), 1);
+    const auto logged = [&] { return text(QStringLiteral("SELECT count(*) FROM tblEtykietaPaletyLog")); };
+    const QString before = logged();
+
+    const struct {
+        const char* what;
+        QString sql;
+    } searches[] = {
+        {"a label's number", QStringLiteral("SELECT sp_EtykietaPaletyNumer(NULL, 1, 1, 1)")},
+        {"a registration's number", QStringLiteral("SELECT sp_RejestracjaPaletyDodaj('%1', '1', 1)").arg(poz)},
+    };
+    other->exec(QStringLiteral("BEGIN"));
+    // Far more numbers than a search may step over within its bound, each taking a moment.
+    other->exec(QStringLiteral("SELECT count(*) FROM generate_series(2, 61) n "
+                               "WHERE sp_ZamekZapisu('Paleta', NULL, n::text, true)"));
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.what);
+        const QString words = refused([&] { victim->exec(s.sql); }, QStringLiteral("KV361"));
+        EXPECT_TRUE(words.contains(QStringLiteral("numerację palet"))) << words.toStdString();
+        EXPECT_EQ(logged(), before);
+    }
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(victim->scalar(searches[0].sql).toInt(), 2);
+    EXPECT_EQ(victim->scalar(searches[1].sql).toInt(), 3);
 }

@@ -1,5 +1,6 @@
 #include "U_Schema.h"
 
+#include "U_ServerLocks.h"
 #include "U_SysExceptions.h"
 
 #include <QCryptographicHash>
@@ -175,6 +176,10 @@ int Schema::upgrade(DbConnection& db, int upTo) {
             db.execScript(sql);
         db.exec(QStringLiteral("UPDATE toolSysVersion SET SkrotProcedur = ? WHERE DEL = 0"), {digest});
         tx.commit();
+        // The database is the program's now, its advisory locks taken from the logins by its migrations; the server's
+        // own databases are closed too while the program acts as the server's administrator (and where it may not,
+        // its administrator does it by hand).
+        CloseServerAdvisoryLocks(db.params());
     }
     return current;
 }
