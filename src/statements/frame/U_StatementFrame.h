@@ -45,6 +45,14 @@ private:
     QString m_failure;
 };
 
+// The width of a column of item codes at 8 points: a code of 18 capitals and digits ("DUZY-TOWAR-0000003") whole,
+// and the millimetre that keeps the next column's text apart.
+constexpr double CodeWidth = 130;
+// The same for codes printed at another size.
+constexpr double CodeWidthAt(double pointSize) {
+    return CodeWidth * pointSize / 8;
+}
+
 // The far date that selects nothing, the fallback of a period.
 inline const QDate FarDate{3000, 1, 1};
 
