@@ -61,7 +61,9 @@ TReportTable TReportTable::FromMaps(const QVariantList& rows, const QStringList&
 }
 
 int TReportTable::columnIndex(const QString& name) const {
-    return m_index.value(name.toLower(), -1);
+    if (const auto it = m_asked.constFind(name); it != m_asked.constEnd())
+        return *it;
+    return *m_asked.insert(name, m_index.value(name.toLower(), -1));
 }
 
 void TReportTable::addRow(const QVariantList& values) {
@@ -935,21 +937,38 @@ void TReportRenderer::fitBand(const TReportBand& band) {
                                   m_measure->width(m.font, m.lines[l]), fm));
         return out;
     };
+    // Measured only where a filled text may meet them: a text with room stands within its control (its lines under
+    // one another), a line's height either way at most; one without a width anywhere.
     std::vector<std::vector<QRectF>> ink(n);
-    for (size_t i = 0; i < n; ++i) {
-        const TReportControl& c = band.controls[i];
-        if (c.visible && isText(c) && !m_measured[i].text.isEmpty())
+    std::vector<bool> inked(n, false);
+    auto inkOf = [&](size_t i) -> const std::vector<QRectF>& {
+        if (!inked[i]) {
             ink[i] = inks(i);
-    }
+            inked[i] = true;
+        }
+        return ink[i];
+    };
+    auto extent = [&](size_t j) {
+        const TMeasured& m = m_measured[j];
+        const double lh = m_measure->lineHeight(m.laidOut);
+        QRectF r = band.controls[j].rect;
+        r.setHeight(std::max(r.height(), double(m.lines.size()) * lh));
+        return r.adjusted(0, -lh, 0, lh);
+    };
     auto crowded = [&](size_t i) {
-        for (const QRectF& mine : ink[i]) {
+        for (const QRectF& mine : inkOf(i)) {
             if (mine.right() > paper + slack || mine.left() < -slack)
                 return true;
             const QRectF near = mine.adjusted(-gap, slack, gap, -slack);
-            for (size_t j = 0; j < n; ++j)
-                if (j != i &&
-                    std::any_of(ink[j].begin(), ink[j].end(), [&](const QRectF& o) { return near.intersects(o); }))
+            for (size_t j = 0; j < n; ++j) {
+                const TReportControl& c = band.controls[j];
+                if (j == i || !c.visible || !isText(c) || m_measured[j].text.isEmpty() ||
+                    (!filled[j] && c.rect.width() > 0 && !near.intersects(extent(j))))
+                    continue;
+                const std::vector<QRectF>& theirs = inkOf(j);
+                if (std::any_of(theirs.begin(), theirs.end(), [&](const QRectF& o) { return near.intersects(o); }))
                     return true;
+            }
         }
         return false;
     };

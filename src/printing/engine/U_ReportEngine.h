@@ -42,6 +42,8 @@ public:
 private:
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-cased name -> column
+    // Names as the layout asks for them -> column (-1: none): a column is looked up on every row of the report.
+    mutable QHash<QString, int> m_asked;
     std::vector<QVariant> m_cells;
 };
 
