@@ -87,8 +87,9 @@ class TStatement : public TGraphicReportForm {
 public:
     explicit TStatement(TMyReport& report);
     bool Failed() const override { return m_failed; }
-    // The columns hold everyday figures, document numbers, dates and titles whole; an amount too large for its
-    // column prints smaller on its line rather than over its neighbour.
+    // The columns hold everyday figures, codes, document numbers, dates and titles whole; what would still run into
+    // its neighbour or past the paper is fitted (TReportRenderer::fitTexts): a name wraps in its column, an amount
+    // too large for it prints smaller on its line.
     bool FitsTexts() const override { return true; }
 
 protected:
