@@ -68,7 +68,8 @@ public:
     TReportControl& center() { return align(Qt::AlignHCenter); }
     TReportControl& mask(const QString& m);
     TReportControl& stretch(bool on = true);
-    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column.
+    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column; a
+    // report whose texts are fitted (TReportRenderer::fitTexts) cuts nothing.
     TReportControl& clipped(bool on = true);
     TReportControl& frame(int sides, double penWidth = 1);
     TReportControl& show(bool on);
