@@ -4,7 +4,8 @@
 -- quantities added to the order's lines, and the order marked realised (3) once nothing is left; a line under the
 -- client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine refuses aborts the
 -- whole issue, naming the line; nothing is written then. Returns the document's number.
--- What is left of each line is read under the order's lock: a line issued above it (typed so, or taken meanwhile by
+-- What is left of each line is read under the order's lock, taken once the document's header is written (and its
+-- number's series held), as every writer of a document takes them: a line issued above it (typed so, or taken meanwhile by
 -- another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms it.
 -- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
 DROP FUNCTION IF EXISTS sp_WydanieZZamowienia(text, text, integer, date, jsonb);
@@ -26,7 +27,7 @@ DECLARE
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowienia', 'tblZamowieniaSzcz');
     SELECT z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji INTO v_zam
-      FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+      FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego zamówienia.';
     END IF;
@@ -57,6 +58,18 @@ BEGIN
     VALUES (v_zam.Dok_NrMag, p_KodDok, 0, v_data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
             'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
             v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
+    -- The order is locked once the document is written: a document's number is taken before the order its lines
+    -- count into, whoever writes it (a correction, an issue typed by hand), so writers queue instead of deadlocking.
+    -- An order changed in between is not issued from what was read of it.
+    PERFORM 1 FROM tblZamowienia z
+     WHERE z.UID = p_ZamUID::citext
+       AND (z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji)
+           IS NOT DISTINCT FROM (v_zam.Nr, v_zam.Dok_NrMag, v_zam.IDOdbiorcy, v_zam.NrZamKlienta, v_zam.Data,
+                                 v_zam.TerminRealizacji)
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa();
+    END IF;
     PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
     IF NOT coalesce(p_Ponad, false) THEN
         SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,
