@@ -436,6 +436,8 @@ TEST_F(ProductionDb, EveryReaderOfARecipeNeedsTheSame) {
         {"SZT-80", "0/1", 0, "10", "4", 80, "50.000", "0.5"},
         {"KG", "0.5/1", 1, "100", "40", 100, "20.000", "0.2"},
         {"KG-80", "0.5/1", 1, "100", "40", 80, "25.000", "0.25"},
+        // A third of a kilogram a piece: 100 pieces weigh 33 1/3 kg, not 100 times a weight rounded to 0.3333.
+        {"KG-1/3", "1/3", 1, "1", "0.6", 100, "20.000", "0.2"},
         {"KG-0", "0/1", 1, "100", "40", 100, nullptr, nullptr},
         {"KG-0-80", "0.5/0", 1, "100", "40", 80, nullptr, nullptr},
     };
