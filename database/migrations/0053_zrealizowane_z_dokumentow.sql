@@ -1,4 +1,4 @@
--- Orders and production: what was realised is reckoned from the documents.
+-- Orders and production: what was realised is reckoned from the documents; recipes' yields are above 0.
 --
 -- * A realised quantity is reckoned from the documents that realise it (sp_ZamowieniePrzelicz) instead of being kept
 --   by differences. What an order line realised before documents were counted into orders stays its own, apart from
@@ -52,3 +52,7 @@ UPDATE tblZamowieniaWlasneSzcz s SET ZrealizowanoBO = coalesce(s.IlZreal, 0) - c
 -- The engine counts into orders under their locks, and takes an order that its documents no longer cover out of
 -- "realised".
 GRANT UPDATE (Status) ON tblZamowienia TO kalvero_silnik;
+
+-- * A yield of 0 % was read as 100 %: it is stored as the 100 % it was read as, and refused from now on.
+UPDATE tblRecepturySzcz SET Wydajnosc = 100 WHERE Wydajnosc = 0;
+UPDATE tslSzablonReceptury_Szcz SET Wydajnosc = 100 WHERE Wydajnosc = 0;
