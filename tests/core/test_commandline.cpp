@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -149,12 +148,8 @@ TEST(CommandLine, NewDatabaseWithoutDemoDataHasAWarehouseAndAPeriodAndUpgradesAs
 // written as it reads, and tells nothing.
 TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSaysWhich) {
     const ConnectParams admin = TestServer::adminParams();
-    const QString name = UniqueName(QStringLiteral("v48"));
-    DbConnection server;
-    server.open(admin);
-    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(QuoteIdentifier(name)));
-    const auto drop =
-        qScopeGuard([&] { server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(QuoteIdentifier(name))); });
+    const EmptyDatabase stara;
+    const QString name = stara.name();
     const struct {
         const char* uid;
         const char* nr;    // as saved before the numbers were read alike
@@ -166,7 +161,7 @@ TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSay
     };
     {
         DbConnection db;
-        db.open(TestServer::adminParams(name));
+        db.open(stara.params());
         ASSERT_EQ(Schema::upgrade(db, 48), 48);
         db.execScript(QStringLiteral(R"(
             INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Magazyn', 'Łódź');

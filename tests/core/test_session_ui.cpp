@@ -34,7 +34,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -458,17 +457,13 @@ TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
 // administrator chooses it: the upgrade ends, the database is chosen, and the message tells which numbers changed.
 TEST_F(SessionUiTest, ChoosingADatabaseWhoseUpgradeChangedNumbersSaysWhich) {
     const ConnectParams admin = TestServer::adminParams();
-    const QString name = UniqueName(QStringLiteral("stara"));
-    DbConnection server;
-    server.open(admin);
-    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(QuoteIdentifier(name)));
-    const auto drop =
-        qScopeGuard([&] { server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(QuoteIdentifier(name))); });
+    const EmptyDatabase stara;
+    const QString name = stara.name();
     {
-        DbConnection stara;
-        stara.open(TestServer::adminParams(name));
-        ASSERT_EQ(Schema::upgrade(stara, 48), 48);
-        stara.execScript(QStringLiteral(R"(
+        DbConnection db;
+        db.open(stara.params());
+        ASSERT_EQ(Schema::upgrade(db, 48), 48);
+        db.execScript(QStringLiteral(R"(
             INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Magazyn', 'Łódź');
             INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) VALUES
                 ('{PA-SP}', 1, ' PA/1', 'Szafy', '2026-03-01', 5, 'ZŁ'),

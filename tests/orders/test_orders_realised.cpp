@@ -216,7 +216,14 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
                                          "ORDER BY md5(x.UID || ?) LIMIT 1");
     const QString naglowek = QStringLiteral("SELECT UID FROM tblDokTrans WHERE ZamNr IS NOT NULL "
                                             "ORDER BY md5(UID || ?) LIMIT 1");
+    const QString jednaLinia = QStringLiteral("SELECT UID FROM (%1) l").arg(linia);
     using Krok = std::function<void(DbConnection&, const QString& kostka, const QString& nowy)>;
+    // A statement on the line the dice pick (its UID in place of %1).
+    const auto naLinii = [&](const char* sql) -> Krok {
+        return [&, sql](DbConnection& c, const QString& k, const QString&) {
+            c.exec(QString::fromLatin1(sql).arg(jednaLinia), {k});
+        };
+    };
     const std::vector<std::pair<const char*, Krok>> drogi = {
         {"issue",
          [](DbConnection& c, const QString& k, const QString& nowy) {
@@ -232,32 +239,11 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
                                    "FROM tblZamowieniaWlasneSzcz WHERE UIDMain = '{ZW-1}'))"),
                     {nowy});
          }},
-        {"cut",
-         [&](DbConnection& c, const QString& k, const QString&) {
-             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = IloscBrutto - 1 WHERE UID = (%1) "
-                                   "AND IloscBrutto >= 1")
-                        .arg(QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
-                    {k});
-         }},
-        {"raise",
-         [&](DbConnection& c, const QString& k, const QString&) {
-             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = IloscBrutto + 2 WHERE UID = (%1)")
-                        .arg(QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
-                    {k});
-         }},
-        {"item",
-         [&](DbConnection& c, const QString& k, const QString&) {
-             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = CASE WHEN Indeks = 'A' THEN 'B' ELSE 'A' END "
-                                   "WHERE UID = (%1)")
-                        .arg(QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
-                    {k});
-         }},
-        {"direction",
-         [&](DbConnection& c, const QString& k, const QString&) {
-             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET WskaznikZmiany = -WskaznikZmiany WHERE UID = (%1)")
-                        .arg(QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
-                    {k});
-         }},
+        {"cut", naLinii("UPDATE tblDokTransSzcz SET IloscBrutto = greatest(IloscBrutto - 1, 0) WHERE UID = (%1)")},
+        {"raise", naLinii("UPDATE tblDokTransSzcz SET IloscBrutto = IloscBrutto + 2 WHERE UID = (%1)")},
+        {"item", naLinii("UPDATE tblDokTransSzcz SET Indeks = CASE WHEN Indeks = 'A' THEN 'B' ELSE 'A' END "
+                         "WHERE UID = (%1)")},
+        {"direction", naLinii("UPDATE tblDokTransSzcz SET WskaznikZmiany = -WskaznikZmiany WHERE UID = (%1)")},
         {"correction",
          [&](DbConnection& c, const QString& k, const QString& nowy) {
              const DbRows l = c.exec(linia, {k});
@@ -277,15 +263,10 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
         {"move",
          [&](DbConnection& c, const QString& k, const QString&) {
              c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = (%1) WHERE UID = (%2)")
-                        .arg(naglowek, QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
+                        .arg(naglowek, jednaLinia),
                     {k + QLatin1Char('m'), k});
          }},
-        {"line deleted",
-         [&](DbConnection& c, const QString& k, const QString&) {
-             c.exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = (%1)")
-                        .arg(QStringLiteral("SELECT UID FROM (%1) l").arg(linia)),
-                    {k});
-         }},
+        {"line deleted", naLinii("DELETE FROM tblDokTransSzcz WHERE UID = (%1)")},
         {"header deleted",
          [&](DbConnection& c, const QString& k, const QString&) {
              c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = (%1)").arg(naglowek), {k});
@@ -332,7 +313,11 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
                     } catch (const EDatabaseError& e) {
                         if (c.inTransaction())
                             c.rollback();
-                        if (e.sqlState().startsWith(QLatin1String("KV"))) {
+                        // A line moved to a document another user deleted meanwhile is refused by the lines' key
+                        // to their document, which the program tells in its own words.
+                        const bool doUsunietego =
+                            QByteArray(drogi[d].first) == "move" && e.sqlState() == QLatin1String("23503");
+                        if (e.sqlState().startsWith(QLatin1String("KV")) || doUsunietego) {
                             ++odmowy;
                         } else {
                             const std::lock_guard<std::mutex> lock(zle);
