@@ -3,10 +3,14 @@
 -- * A realised quantity is reckoned from the documents that realise it (sp_ZamowieniePrzelicz) instead of being kept
 --   by differences. What an order line realised before documents were counted into orders stays its own, apart from
 --   them: ZrealizowanoBO holds what the documents counted do not explain, so no realised quantity changes here.
-ALTER TABLE tblZamowieniaSzcz ADD COLUMN ZrealizowanoBO numeric(15, 3) NOT NULL DEFAULT 0;
-ALTER TABLE tblZamowieniaWlasneSzcz ADD COLUMN ZrealizowanoBO numeric(15, 3) NOT NULL DEFAULT 0;
--- Lines are found by what they name, so that a line changed reckons only the order lines it counts into.
-CREATE INDEX tblDokTransSzcz_UID_Zrodla ON tblDokTransSzcz (UID_Zrodla) WHERE UID_Zrodla IS NOT NULL;
+ALTER TABLE tblZamowieniaSzcz ADD COLUMN ZrealizowanoBO numeric(15, 3) NOT NULL DEFAULT 0
+    CHECK (ZrealizowanoBO > '-Infinity' AND ZrealizowanoBO < 'Infinity');
+ALTER TABLE tblZamowieniaWlasneSzcz ADD COLUMN ZrealizowanoBO numeric(15, 3) NOT NULL DEFAULT 0
+    CHECK (ZrealizowanoBO > '-Infinity' AND ZrealizowanoBO < 'Infinity');
+-- Lines are found by what they name, so that a line changed reckons only the order lines it counts into; the one
+-- index of what lines name leads with it, and still finds a document's line naming a row.
+DROP INDEX tblDokTransSzcz_Zrodlo;
+CREATE INDEX tblDokTransSzcz_Zrodlo ON tblDokTransSzcz (UID_Zrodla, UID_MainTab) WHERE UID_Zrodla IS NOT NULL;
 -- A counted document that is gone counts nothing; one deleted from now on takes its count with it.
 DELETE FROM tblZamowieniaDokumenty d WHERE NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = d.UID_Dok);
 ALTER TABLE tblZamowieniaDokumenty ADD CONSTRAINT tblZamowieniaDokumenty_Dok

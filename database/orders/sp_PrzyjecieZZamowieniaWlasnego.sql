@@ -40,6 +40,9 @@ BEGIN
     IF NOT FOUND THEN
         PERFORM sp_ZamowienieZmienioneOdmowa();
     END IF;
+    -- The engine counts the document into the order before its lines are written, so that their writing counts them
+    -- once, as any later change of them does.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     -- The chosen order lines with their quantities; lines of another order are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpPrzyjecieZZamWl (UID citext, WK smallint, Indeks citext, VAT varchar,
                                                         NrZlec varchar, Ilosc numeric, Cena numeric, Lp bigint)
@@ -86,8 +89,6 @@ BEGIN
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
-    -- The engine counts the received lines into the order's.
-    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     SELECT h.Nr_Dokum INTO v_nr FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     RETURN v_nr;
 END;

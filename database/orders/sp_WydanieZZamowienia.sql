@@ -5,8 +5,9 @@
 -- client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine refuses aborts the
 -- whole issue, naming the line; nothing is written then. Returns the document's number.
 -- What is left of each line is read under the order's lock, taken once the document's header is written (and its
--- number's series held), as every writer of a document takes them: a line issued above it (typed so, or taken meanwhile by
--- another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms it.
+-- number's series held), as every writer of a document takes them: a line issued above it (typed so, or taken
+-- meanwhile by another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms
+-- it.
 -- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
 DROP FUNCTION IF EXISTS sp_WydanieZZamowienia(text, text, integer, date, jsonb);
 CREATE OR REPLACE FUNCTION sp_WydanieZZamowienia(p_ZamUID text, p_DokUID text, p_KodDok integer, p_Data date,
@@ -70,6 +71,9 @@ BEGIN
     IF NOT FOUND THEN
         PERFORM sp_ZamowienieZmienioneOdmowa();
     END IF;
+    -- The engine counts the document into the order before its lines are written, so that their writing counts them
+    -- once, as any later change of them does.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
     IF NOT coalesce(p_Ponad, false) THEN
         SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,
@@ -127,8 +131,6 @@ BEGIN
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
-    -- The engine counts the issued lines into the order's.
-    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     UPDATE tblZamowienia z SET Status = 3
      WHERE z.UID = p_ZamUID::citext
        AND (SELECT sum(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0)) FROM tblZamowieniaSzcz s

@@ -22,6 +22,9 @@ RETURNS void
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- The joins as written: from the order lines to the stock lines naming them (by that index alone), and only then to
+-- their documents, so the work is what the lines hold, whatever the statistics say of a table just written to.
+SET join_collapse_limit = 1
 AS $$
 DECLARE
     v_mag integer[];
@@ -61,26 +64,31 @@ BEGIN
         SELECT s.UID, s.UIDMain, s.WK, s.Indeks, z.NrMagDostawy, 1, coalesce(s.ZrealizowanoBO, 0), true
           FROM tblZamowieniaWlasneSzcz s JOIN tblZamowieniaWlasne z ON z.UID = s.UIDMain
          WHERE s.UID = ANY (p_Pozycje) AND s.UIDMain = ANY (v_zamw)),
+    -- The direction of each code of the orders' warehouses, read once: +1 a receipt, -1 an issue.
+    kody AS (
+        SELECT k.Nr_Mag, k.KodDok, CASE Fn_KierunekDok(k.Rodzaj) WHEN 'P' THEN 1 WHEN 'R' THEN -1 ELSE 0 END AS Znak
+          FROM tslKodyDok k WHERE k.Nr_Mag IN (SELECT DISTINCT p.NrMag FROM poz p)),
     -- The lines that hold something for each order line: those of its order's documents naming it, then whatever
-    -- names a line already found. Every stock line names one source, so each is found at most once.
+    -- names a line already found. Every stock line names one source, so each is found at most once. A line is
+    -- looked up by what it names alone (the fence keeps the planner from reading all lines of the item instead).
     linie(Poz, UID, Ilosc) AS (
-        SELECT p.UID, x.UID,
-               p.Znak * CASE Fn_KierunekDok(k.Rodzaj) WHEN 'P' THEN 1 WHEN 'R' THEN -1 ELSE 0 END * x.WskaznikZmiany
-                   * x.IloscBrutto
+        SELECT p.UID, x.UID, p.Znak * k.Znak * x.WskaznikZmiany * x.IloscBrutto
           FROM poz p
-          JOIN tblDokTransSzcz x ON x.UID_Zrodla = p.UID AND x.WK = p.WK AND x.Indeks = p.Indeks
+          JOIN LATERAL (SELECT y.UID, y.UID_MainTab, y.WK, y.Indeks, y.WskaznikZmiany, y.IloscBrutto
+                          FROM tblDokTransSzcz y WHERE y.UID_Zrodla = p.UID OFFSET 0) x
+            ON x.WK = p.WK AND x.Indeks = p.Indeks
           JOIN tblZamowieniaDokumenty d ON d.UID_Dok = x.UID_MainTab AND d.UID_Zam = p.Zam
           JOIN tblDokTrans h ON h.UID = x.UID_MainTab AND h.Nr_Mag = p.NrMag
-          JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+          JOIN kody k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
         UNION ALL
-        SELECT l.Poz, c.UID,
-               p.Znak * CASE Fn_KierunekDok(k.Rodzaj) WHEN 'P' THEN 1 WHEN 'R' THEN -1 ELSE 0 END * c.WskaznikZmiany
-                   * c.IloscBrutto
+        SELECT l.Poz, c.UID, p.Znak * k.Znak * c.WskaznikZmiany * c.IloscBrutto
           FROM linie l
           JOIN poz p ON p.UID = l.Poz
-          JOIN tblDokTransSzcz c ON c.UID_Zrodla = l.UID AND c.WK = p.WK AND c.Indeks = p.Indeks
+          JOIN LATERAL (SELECT y.UID, y.UID_MainTab, y.WK, y.Indeks, y.WskaznikZmiany, y.IloscBrutto
+                          FROM tblDokTransSzcz y WHERE y.UID_Zrodla = l.UID OFFSET 0) c
+            ON c.WK = p.WK AND c.Indeks = p.Indeks
           JOIN tblDokTrans h ON h.UID = c.UID_MainTab AND h.Nr_Mag = p.NrMag
-          JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok)
+          JOIN kody k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok)
     SELECT array_agg(n.UID ORDER BY n.UID), array_agg(n.Ilosc ORDER BY n.UID), array_agg(n.Wlasna ORDER BY n.UID)
       INTO v_uid, v_ilosc, v_wlasna
       FROM (SELECT p.UID, p.Wlasna, p.BO + coalesce(sum(l.Ilosc), 0) AS Ilosc
