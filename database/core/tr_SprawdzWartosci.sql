@@ -19,6 +19,13 @@ BEGIN
             RAISE EXCEPTION USING ERRCODE = '22007',
                 MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', p_Opis, p_Tekst);
         END IF;
+    WHEN 'R' THEN
+        v_data := p_Tekst::timestamp;
+        IF NOT (v_data >= '1900-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
+            RAISE EXCEPTION USING ERRCODE = '22007',
+                MESSAGE = format('%s: "%s" nie jest poprawną datą (dd-mm-rrrr, od roku 1900).', p_Opis,
+                                 CASE WHEN isfinite(v_data) THEN to_char(v_data, 'DD-MM-YYYY') ELSE p_Tekst END);
+        END IF;
     WHEN 'K' THEN
         PERFORM Fn_SprawdzKurs(p_Tekst::numeric, p_Opis);
     WHEN 'C' THEN
@@ -51,16 +58,17 @@ $$;
 
 -- One guard of the values a login writes into the program's tables, whatever writes them (a window, a routine, a
 -- plain statement): every date and time column keeps a day the program's date fields can hold (01-01-1753 to
--- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
--- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
--- a line may be kept while its quantity is still to be agreed), the amounts that are never below zero (prices of
--- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, the
--- numerators of clients' own codes, terms) at least 0, the amounts something is divided by (the denominators of
--- clients' own codes) above 0, and every other number a finite one: NaN is named here rather than refused by the
--- column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column',
--- 'K:column', 'I:column' (with the row's WK and Indeks), 'C:column', 'L:column' (at least 0), 'P:column' (above 0) or
--- 'N:column' (finite). The trigger fires only for a row that breaks one of them (its WHEN clause), so ordinary writes
--- pay nothing for it.
+-- 31-12-9999, never infinity), the dates of orders and production orders one their routines take (from 1900, as
+-- Fn_SprawdzDate reads a date handed to a routine), every exchange rate column a rate Fn_SprawdzKurs takes, and the
+-- ordered quantities and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of
+-- 0 stays allowed: a line may be kept while its quantity is still to be agreed), the amounts that are never below
+-- zero (prices of stock lines and count sheets, counted quantities, recipes' quantities, weights, unit factors, the
+-- numerators of clients' own codes, terms) at least 0, recipes' yields and the denominators of clients' own codes
+-- (what something is divided by) above 0, and every other number a finite one: NaN is named here rather than refused
+-- by the column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'R:column' (a date from 1900), 'K:column',
+-- 'I:column' (with the row's WK and Indeks), 'C:column', 'L:column' (at least 0), 'P:column' (above 0) or
+-- 'N:column' (finite). The trigger fires only for a row that breaks one of them (its WHEN clause), so ordinary
+-- writes pay nothing for it.
 CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -96,9 +104,9 @@ BEGIN
     FOR v_t IN
         WITH kolumny AS (
             SELECT c.oid, a.attname::text AS kol,
-                   CASE WHEN a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) THEN 'D'
+                   CASE WHEN z.rodzaj IS NOT NULL THEN z.rodzaj
+                        WHEN a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) THEN 'D'
                         WHEN a.atttypid = 'numeric'::regtype AND a.attname = 'kurs' THEN 'K'
-                        WHEN z.rodzaj IS NOT NULL THEN z.rodzaj
                         WHEN a.atttypid = 'numeric'::regtype THEN 'N' END AS rodzaj
               FROM pg_class c
               JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
@@ -117,17 +125,30 @@ BEGIN
                                 ('tblkartop', 'jm_ilosc', 'L'),
                                 ('tblreceptury', 'nailosc', 'L'),
                                 ('tblrecepturyszcz', 'ilosc', 'L'),
-                                ('tblrecepturyszcz', 'wydajnosc', 'L'),
+                                ('tblrecepturyszcz', 'wydajnosc', 'P'),
                                 ('tblrecepturyszcz', 'czasoperacyjny', 'L'),
                                 ('tslszablonreceptury_szcz', 'ilosc', 'L'),
-                                ('tslszablonreceptury_szcz', 'wydajnosc', 'L'),
+                                ('tslszablonreceptury_szcz', 'wydajnosc', 'P'),
                                 ('tblkalkc', 'gramatura', 'L'),
                                 ('tblkalkcszcz', 'ilosc', 'L'),
                                 ('tslobceindeksy', 'obcyprzelicznikjm', 'L'),
                                 ('tslobceindeksy', 'obcymianownikjm', 'P'),
                                 ('tblzamowienia', 'terminrealizacji', 'L'),
                                 ('tblzamowieniaszcz', 'ilosczrealizowana', 'L'),
-                                ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)
+                                ('tblzamowieniawlasneszcz', 'ilzreal', 'L'),
+                                ('tblzamowienia', 'data', 'R'),
+                                ('tblzamowieniaszcz', 'datareal', 'R'),
+                                ('tblzamowieniawlasne', 'datazam', 'R'),
+                                ('tblzamowieniawlasne', 'datadost', 'R'),
+                                ('tblzamowieniawlasne', 'terminzaplaty', 'R'),
+                                ('tblzamowieniawlasneszcz', 'datadost', 'R'),
+                                ('tslnryzlecen', 'datarozpoczecia', 'R'),
+                                ('tslnryzlecen', 'datazakonczenia', 'R'),
+                                ('tslnryzlecen', 'datarealizacji', 'R'),
+                                ('tslnryzlecenszcz', 'oczdatareal', 'R'),
+                                ('tslnryzlecenprzestoje', 'dataod', 'R'),
+                                ('tslnryzlecenprzestoje', 'datado', 'R'),
+                                ('tslnryzlecendok', 'datadodania', 'R')) z(tabela, kolumna, rodzaj)
                 ON z.tabela = c.relname AND z.kolumna = a.attname
              WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
                AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
@@ -137,6 +158,7 @@ BEGIN
                string_agg(quote_ident(k.kol), ', ' ORDER BY k.kol) AS lista,
                string_agg(CASE k.rodzaj
                           WHEN 'D' THEN format('NEW.%1$I < ''1753-01-01'' OR NEW.%1$I >= ''10000-01-01''', k.kol)
+                          WHEN 'R' THEN format('NEW.%1$I < ''1900-01-01'' OR NEW.%1$I >= ''10000-01-01''', k.kol)
                           WHEN 'K' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1000000)', k.kol)
                           WHEN 'C' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
                           WHEN 'L' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)

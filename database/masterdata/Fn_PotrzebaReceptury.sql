@@ -24,7 +24,8 @@ BEGIN
                              'jednostką wyrobu a kilogramami.', p_Indeks),
             DETAIL = format('Kartoteka %s, indeks %s.', p_WK, p_Indeks);
     END IF;
-    RETURN v_baza * coalesce(p_IloscLinii, 0) / coalesce(nullif(p_NaIlosc, 0), 1) * 100
-           / coalesce(nullif(p_Wydajnosc, 0), 100);
+    -- Multiplied out before the one division, so a quantity that divides evenly comes out exact.
+    RETURN v_baza * coalesce(p_IloscLinii, 0) * 100
+           / (coalesce(nullif(p_NaIlosc, 0), 1) * coalesce(nullif(p_Wydajnosc, 0), 100));
 END;
 $$;

@@ -1,9 +1,25 @@
+-- The refusal of a recipe explosion that meets a loop: the recipe of p_Indeks holds p_Skladnik, which leads back to an
+-- item already on the way down. Never returns.
+CREATE OR REPLACE FUNCTION sp_PetlaRecepturyOdmowa(p_WK integer, p_Indeks text, p_WKSkladnika integer,
+                                                   p_Skladnik text)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'KV441',
+        MESSAGE = format('Receptura indeksu %s (WK %s) zawiera samą siebie przez składnik %s (WK %s): popraw '
+                         'receptury, zanim zostaną rozwinięte.', p_Indeks, p_WK, p_Skladnik, p_WKSkladnika);
+END;
+$$;
+
 -- A recipe exploded level by level down to its materials, for p_Ilosc of its product: every component line of
 -- level 1 is the recipe's own, a component that has a recipe of its own (Fn_RecepturaGlowna) is exploded again
 -- one level deeper for the quantity it is needed in. Each level needs what the recipe line needs for its parent's
 -- quantity (Fn_PotrzebaReceptury: base quantity, yield, and the product's weight per unit for a recipe given per
 -- kilogram, refused naming the product when that weight is missing), in exact decimals. A quantity that is no number
--- is refused. A loop that slipped past the save check is cut where an item repeats on its own path.
+-- is refused. A loop saved before the recipes were guarded against it (an item repeating on its own path) is refused
+-- naming the recipe and the component that close it, rather than cut where it repeats and shown as if whole.
 DROP FUNCTION IF EXISTS sp_ListaPozDlaRecTree(integer, text, numeric, integer, text);
 CREATE OR REPLACE FUNCTION sp_ListaPozDlaRecTree(p_WK integer, p_Indeks text, p_Ilosc numeric, p_NrMag integer,
                                                  p_UID text)
@@ -21,10 +37,11 @@ AS $$
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
                -- The weight is looked up only for a recipe per kilogram: a large tree of per-unit recipes pays nothing.
                Fn_PotrzebaReceptury(q.ilosc,
-                                    CASE WHEN r.TypJM <> 0 THEN q.ilosc * Fn_WagaJednostki(r.WK, r.Indeks) END,
+                                    CASE WHEN r.TypJM <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks, q.ilosc) END,
                                     r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, r.WK, r.Indeks) AS Ilosc,
                coalesce(r.NaIlosc, 1) AS NaIlosc, coalesce(r.TypJM, 0) AS TypJM,
                ARRAY[r.WK || '/' || upper(r.Indeks::text), s.WK || '/' || upper(s.Indeks::text)] AS Droga,
+               (s.WK, upper(s.Indeks::text)) = (r.WK, upper(r.Indeks::text)) AS Petla,
                chr(1) || upper(s.Indeks::text) || '/' || s.UID::text AS Kolejnosc
           FROM (SELECT coalesce(p_Ilosc, 1) AS ilosc) q
           CROSS JOIN tblReceptury r
@@ -33,15 +50,16 @@ AS $$
         UNION ALL
         SELECT d.Poziom + 1, r.WK, r.Indeks, s.WK, s.Indeks,
                Fn_PotrzebaReceptury(d.Ilosc,
-                                    CASE WHEN r.TypJM <> 0 THEN d.Ilosc * Fn_WagaJednostki(r.WK, r.Indeks) END,
+                                    CASE WHEN r.TypJM <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks, d.Ilosc) END,
                                     r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, r.WK, r.Indeks),
                coalesce(r.NaIlosc, 1), coalesce(r.TypJM, 0),
                d.Droga || (s.WK || '/' || upper(s.Indeks::text)),
+               (s.WK || '/' || upper(s.Indeks::text)) = ANY (d.Droga),
                d.Kolejnosc || chr(1) || upper(s.Indeks::text) || '/' || s.UID::text
           FROM drzewo d
           JOIN tblReceptury r ON r.UID = Fn_RecepturaGlowna(d.WKMat, d.IndeksMat)
           JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
-         WHERE NOT (s.WK || '/' || upper(s.Indeks::text)) = ANY (d.Droga)
+         WHERE NOT d.Petla
     )
     SELECT d.Poziom, d.WK, d.Indeks, d.WKMat, d.IndeksMat, trim_scale(round(d.Ilosc, 6)),
            trim_scale(round(CASE WHEN upper(ko.JM) = 'KG' THEN d.Ilosc
@@ -63,5 +81,6 @@ AS $$
       -- through for a recipe of two thousand lines.
       LEFT JOIN LATERAL (SELECT k.JM, k.JM_ilosc, k.JM_sprzedazy, k.JM_sp_przelicznik FROM tblKartOp k
                           WHERE k.WK = d.WKMat AND k.Indeks = d.IndeksMat LIMIT 1) ko ON true
+     WHERE NOT d.Petla OR sp_PetlaRecepturyOdmowa(d.WK, d.Indeks, d.WKMat, d.IndeksMat)
      ORDER BY d.Kolejnosc COLLATE "C";
 $$;

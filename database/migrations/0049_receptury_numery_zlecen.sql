@@ -5,8 +5,8 @@
 UPDATE tblReceptury SET TypJM = 1 WHERE TypJM NOT IN (0, 1);
 
 -- Production-order numbers are read as the user sees them: blanks and tabs at either end are no part of a number,
--- and a tab inside reads as a blank. Numbers saved otherwise are kept so, unless that number is already another
--- order's (that pair is left for the user to tell apart). A number with documents keeps them: they are found by the
+-- and a tab inside reads as a blank. Numbers saved otherwise are kept so, unless another order's number reads the
+-- same (such orders are kept apart by a later migration). A number with documents keeps them: they are found by the
 -- same reading.
 DO $$
 DECLARE
@@ -20,7 +20,9 @@ BEGIN
      WHERE n.NrZlecenia::text <> btrim(translate(n.NrZlecenia::text, E'\t', ' '))
        AND btrim(translate(n.NrZlecenia::text, E'\t', ' ')) <> ''
        AND NOT EXISTS (SELECT 1 FROM tslNryZlecen o
-                        WHERE o.NrZlecenia = btrim(translate(n.NrZlecenia::text, E'\t', ' '))::citext);
+                        WHERE o.UID <> n.UID
+                          AND lower(btrim(translate(o.NrZlecenia::text, E'\t', ' ')))
+                              = lower(btrim(translate(n.NrZlecenia::text, E'\t', ' '))));
     IF v_straz THEN
         ALTER TABLE tslNryZlecen ENABLE TRIGGER tr_tslNryZlecen_Dokumenty;
     END IF;

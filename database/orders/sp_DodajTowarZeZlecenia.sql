@@ -35,7 +35,7 @@ BEGIN
     VALUES (v_uid, p_DokUID::citext, p_WK, p_Indeks::citext, p_Ilosc,
             Fn_IloscKlienta(v_klient, p_WK, p_Indeks, nullif(p_IndeksKlienta, ''), p_Ilosc),
             nullif(p_IndeksKlienta, ''), v_cena, round(v_cena * (1 + coalesce(Fn_StawkaVAT(v_vat), 0) / 100), 2),
-            v_vat, 1, v_uid, nullif(p_NrZlecenia, ''), left(nullif(p_PozZam, ''), 5));
+            v_vat, 1, v_uid, Fn_TekstPola(p_NrZlecenia, 20, 'Nr zlecenia'), left(nullif(p_PozZam, ''), 5));
     RETURN v_uid;
 END;
 $$;

@@ -2,6 +2,8 @@
 -- those of the order p_NrZlecenia, or, when it is NULL, of every active order of the client p_IDOdbiorcy. Each with
 -- what the order holds, what is left after the documents of that direction that carry the order's number (on the
 -- line, or on the header of a line without one), the stock in the warehouse, and the order's price and currency.
+-- A number, typed or on a document, is read as the order's number is read: letter case, blanks and tabs at either
+-- end aside, a tab inside as a blank.
 CREATE OR REPLACE FUNCTION sp_ListaPozycjiDlaZlecenia(p_NrMag integer, p_NrZlecenia text, p_IDOdbiorcy integer,
                                                       p_Kierunek integer)
 RETURNS TABLE (WK smallint, Indeks text, Nazwa text, JM text, IlZlec numeric, Pozostalo numeric, Stan numeric,
@@ -14,7 +16,7 @@ AS $$
                max(coalesce(s.Cena, 0)) AS Cena
           FROM tslNryZlecen z JOIN tslNryZlecenSzcz s ON s.UID_MainTab = z.UID
          WHERE CASE WHEN p_NrZlecenia IS NULL THEN z.IDOdbiorcy = p_IDOdbiorcy AND NOT coalesce(z.Arch, false)
-                    ELSE z.NrZlecenia = p_NrZlecenia::citext END
+                    ELSE z.NrZlecenia = btrim(translate(p_NrZlecenia, E'\t', ' '))::citext END
          GROUP BY s.WK, s.Indeks, z.NrZlecenia, z.Waluta)
     SELECT p.WK, p.Indeks::text, k.Nazwa::text, k.JM::text, p.IlZlec,
            p.IlZlec - coalesce((SELECT sum(l.IloscBrutto)
@@ -22,7 +24,8 @@ AS $$
                                   JOIN tblDokTrans h ON h.UID = l.UID_MainTab
                                   JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
                                  WHERE l.WK = p.WK AND l.Indeks = p.Indeks
-                                   AND coalesce(l.NrZlecenia, h.NrZlecenia) = p.NrZlecenia::text
+                                   AND lower(btrim(translate(coalesce(nullif(l.NrZlecenia, ''), h.NrZlecenia),
+                                                             E'\t', ' '))) = lower(p.NrZlecenia::text)
                                    AND Fn_KierunekDok(kd.Rodzaj) = CASE WHEN p_Kierunek = 1 THEN 'P' ELSE 'R' END),
                                0),
            coalesce((SELECT sum(b.BO + b.PR) FROM tblKartStanB b

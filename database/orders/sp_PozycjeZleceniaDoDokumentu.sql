@@ -30,7 +30,7 @@ BEGIN
           FROM (SELECT Fn_TekstNaLiczbe(e.x ->> 'WK', 'Pozycja ' || e.n)::integer AS WK, e.x ->> 'Indeks' AS Indeks,
                        Fn_TekstNaLiczbe(e.x ->> 'Ilosc', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text)) AS Ilosc,
                        Fn_TekstNaLiczbe(e.x ->> 'Cena', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text)) AS Cena,
-                       nullif(e.x ->> 'NrZlecenia', '') AS NrZlecenia, e.n
+                       Fn_TekstPola(e.x ->> 'NrZlecenia', 20, 'Nr zlecenia') AS NrZlecenia, e.n
                   FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)) u
          ORDER BY u.n
     LOOP

@@ -18,7 +18,7 @@ DECLARE
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowieniaWlasneSzcz');
     SELECT z.Nr, z.NrMagDostawy, z.IDDostawcy INTO v_zam
-      FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+      FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Brak prawidowego identyfikatora zamówienia';
     END IF;
@@ -31,6 +31,18 @@ BEGIN
                              ZamNr)
     VALUES (v_zam.NrMagDostawy, p_KodDok, 0, v_data, v_zam.IDDostawcy, p_DokUID::citext, Fn_WalutaKrajowa(),
             'Zamowienie nr: ' || v_zam.Nr, NULL, v_zam.Nr);
+    -- The order is locked once the document is written, as every writer of a document takes them (its number's
+    -- series, then the order); an order changed in between is not received from what was read of it.
+    PERFORM 1 FROM tblZamowieniaWlasne z
+     WHERE z.UID = p_ZamUID::citext
+       AND (z.Nr, z.NrMagDostawy, z.IDDostawcy) IS NOT DISTINCT FROM (v_zam.Nr, v_zam.NrMagDostawy, v_zam.IDDostawcy)
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa();
+    END IF;
+    -- The engine counts the document into the order before its lines are written, so that their writing counts them
+    -- once, as any later change of them does.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     -- The chosen order lines with their quantities; lines of another order are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpPrzyjecieZZamWl (UID citext, WK smallint, Indeks citext, VAT varchar,
                                                         NrZlec varchar, Ilosc numeric, Cena numeric, Lp bigint)
@@ -46,7 +58,8 @@ BEGIN
     IF EXISTS (SELECT 1 FROM tmpPrzyjecieZZamWl WHERE UID IS NULL) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;
-    PERFORM 1 FROM tblZamowieniaWlasneSzcz s JOIN tmpPrzyjecieZZamWl t ON t.UID = s.UID FOR UPDATE OF s;
+    PERFORM 1 FROM tblZamowieniaWlasneSzcz s JOIN tmpPrzyjecieZZamWl t ON t.UID = s.UID ORDER BY s.UID
+       FOR UPDATE OF s;
     BEGIN
         -- All lines in one statement, booked by the engine together; the delivery a receipt line makes carries the
         -- line's own key, and names the order line it receives.
@@ -76,8 +89,6 @@ BEGIN
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
-    -- The engine counts the received lines into the order's.
-    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     SELECT h.Nr_Dokum INTO v_nr FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     RETURN v_nr;
 END;

@@ -4,8 +4,10 @@
 -- quantities added to the order's lines, and the order marked realised (3) once nothing is left; a line under the
 -- client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine refuses aborts the
 -- whole issue, naming the line; nothing is written then. Returns the document's number.
--- What is left of each line is read under the order's lock: a line issued above it (typed so, or taken meanwhile by
--- another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms it.
+-- What is left of each line is read under the order's lock, taken once the document's header is written (and its
+-- number's series held), as every writer of a document takes them: a line issued above it (typed so, or taken
+-- meanwhile by another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms
+-- it.
 -- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
 DROP FUNCTION IF EXISTS sp_WydanieZZamowienia(text, text, integer, date, jsonb);
 CREATE OR REPLACE FUNCTION sp_WydanieZZamowienia(p_ZamUID text, p_DokUID text, p_KodDok integer, p_Data date,
@@ -26,7 +28,7 @@ DECLARE
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowienia', 'tblZamowieniaSzcz');
     SELECT z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji INTO v_zam
-      FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+      FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego zamówienia.';
     END IF;
@@ -57,6 +59,21 @@ BEGIN
     VALUES (v_zam.Dok_NrMag, p_KodDok, 0, v_data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
             'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
             v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
+    -- The order is locked once the document is written: a document's number is taken before the order its lines
+    -- count into, whoever writes it (a correction, an issue typed by hand), so writers queue instead of deadlocking.
+    -- An order changed in between is not issued from what was read of it.
+    PERFORM 1 FROM tblZamowienia z
+     WHERE z.UID = p_ZamUID::citext
+       AND (z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji)
+           IS NOT DISTINCT FROM (v_zam.Nr, v_zam.Dok_NrMag, v_zam.IDOdbiorcy, v_zam.NrZamKlienta, v_zam.Data,
+                                 v_zam.TerminRealizacji)
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa();
+    END IF;
+    -- The engine counts the document into the order before its lines are written, so that their writing counts them
+    -- once, as any later change of them does.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
     IF NOT coalesce(p_Ponad, false) THEN
         SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,
@@ -114,8 +131,6 @@ BEGIN
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
-    -- The engine counts the issued lines into the order's.
-    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     UPDATE tblZamowienia z SET Status = 3
      WHERE z.UID = p_ZamUID::citext
        AND (SELECT sum(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0)) FROM tblZamowieniaSzcz s

@@ -1,12 +1,13 @@
--- Counts a stock document into the order it realises: each line of the document that names a line of that order
--- (UID_Zrodla) adds its quantity to that line's realised quantity (an issue to a customer order's line, a receipt
--- to an own order's line). From then on the document's lines keep the count as they change (tr_ZamowienieDokumentu):
--- a line deleted, cut or changed gives the order back what it no longer issues or receives.
+-- Counts a stock document into the order it realises: from then on what the document's lines hold for the order's
+-- lines is part of their realised quantities (an issue of a customer order's lines, a receipt of an own order's),
+-- reckoned from the documents by one rule (sp_ZamowieniePrzelicz) whenever the lines change.
 -- Only a document that really realises the order is counted: an issue of a sale code for a customer order, a receipt
 -- of a purchase code for an own order, written under the order's number in the order's own warehouse, not yet sent
 -- to the accounting program, for a login that may write the order's lines and works in that warehouse. A document is
--- counted once: a second call for it is refused, so a retry or two users cannot count it twice. Runs as the engine's
--- role, which alone writes realised quantities.
+-- counted once: a second call for it is refused, so a retry or two users cannot count it twice.
+-- The document is held (in share) before the order is locked, as a writer of its lines holds them before the order:
+-- a line changed, added or deleted while the document is being counted, or the document deleted, is seen by
+-- whichever of the two comes second. Runs as the engine's role, which alone writes realised quantities.
 CREATE OR REPLACE FUNCTION sp_ZamowienieZrealizowane(p_ZamUID text, p_DokUID text)
 RETURNS void
 LANGUAGE plpgsql
@@ -31,15 +32,10 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego zamówienia.';
     END IF;
     PERFORM sp_MagazynUzytkownika(v_zam.NrMag);
-    -- The order, locked as the issue and receipt routines lock it, so its count changes one writer at a time.
-    IF v_wlasne THEN
-        PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
-    ELSE
-        PERFORM 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
-    END IF;
     SELECT h.Nr_Mag, h.ZamNr, h.TransmisjaFK, Fn_KierunekDok(k.Rodzaj) AS Kierunek, k.FnDok INTO v_dok
       FROM tblDokTrans h LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-     WHERE h.UID = p_DokUID::citext;
+     WHERE h.UID = p_DokUID::citext
+       FOR SHARE OF h;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV031', MESSAGE = 'Dokument nie istnieje (mógł zostać usunięty).',
             DETAIL = format('Dokument %s.', p_DokUID);
@@ -67,17 +63,19 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV352', MESSAGE = 'Dokument jest już policzony w realizacji zamówienia.',
             DETAIL = format('Dokument %s.', p_DokUID);
     END IF;
-    IF NOT v_wlasne THEN
-        UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) + l.Ilosc
-          FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
-                 WHERE x.UID_MainTab = p_DokUID::citext GROUP BY x.UID_Zrodla) l
-         WHERE s.MainUID = p_ZamUID::citext AND s.UID = l.UID_Zrodla;
+    -- The order before its lines are read: a line written meanwhile waits for it and then finds the document counted.
+    IF v_wlasne THEN
+        PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
     ELSE
-        UPDATE tblZamowieniaWlasneSzcz s SET IlZreal = coalesce(s.IlZreal, 0) + l.Ilosc
-          FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
-                 WHERE x.UID_MainTab = p_DokUID::citext GROUP BY x.UID_Zrodla) l
-         WHERE s.UIDMain = p_ZamUID::citext AND s.UID = l.UID_Zrodla;
+        PERFORM 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
     END IF;
+    PERFORM sp_ZamowieniePrzelicz(ARRAY(
+        SELECT DISTINCT x.UID_Zrodla FROM tblDokTransSzcz x
+         WHERE x.UID_MainTab = p_DokUID::citext AND x.UID_Zrodla IS NOT NULL
+           AND (EXISTS (SELECT 1 FROM tblZamowieniaSzcz s
+                         WHERE s.UID = x.UID_Zrodla AND s.MainUID = p_ZamUID::citext)
+                OR EXISTS (SELECT 1 FROM tblZamowieniaWlasneSzcz s
+                            WHERE s.UID = x.UID_Zrodla AND s.UIDMain = p_ZamUID::citext))));
 END;
 $$;
 

@@ -1,8 +1,9 @@
 -- What was realised of an order stays as the documents realised it. The realised quantity of a line is the engine's
--- count of the documents that issued or received it (sp_ZamowienieZrealizowane): no one else writes it, and a line
--- starts with none. A line realised in part or in whole keeps its item, warehouse, order and prices, is not ordered
--- below what was realised and is not deleted; an order with such a line is not deleted. The order's status stays the
--- user's, as the window sets it. The arguments: 'L' for lines, then the realised column, the ordered column and the
+-- count of the documents that issued or received it (sp_ZamowieniePrzelicz), with what it realised before documents
+-- were counted: no one else writes either, and a line starts with none. A line realised in part or in whole keeps
+-- its item, warehouse, order and prices, is not ordered below what was realised and is not deleted; an order with
+-- such a line is not deleted. The order's status stays the user's, as the window sets it. The arguments: 'L' for
+-- lines, then the realised column, the column of what was realised before the count, the ordered column and the
 -- columns kept; 'N' for orders, then the lines' table, their column naming the order and their realised column.
 CREATE OR REPLACE FUNCTION tr_ZamowienieZrealizowane()
 RETURNS trigger
@@ -28,18 +29,20 @@ BEGIN
         END IF;
     ELSE
         v_zreal := coalesce((v_stary ->> TG_ARGV[1])::numeric, 0);
-        IF TG_OP <> 'DELETE' AND coalesce((v_nowy ->> TG_ARGV[1])::numeric, 0) <> v_zreal THEN
+        IF TG_OP <> 'DELETE' AND (coalesce((v_nowy ->> TG_ARGV[1])::numeric, 0) <> v_zreal
+                                  OR coalesce((v_nowy ->> TG_ARGV[2])::numeric, 0)
+                                     <> coalesce((v_stary ->> TG_ARGV[2])::numeric, 0)) THEN
             v_blad := 'Ilość zrealizowaną zamówienia zapisują tylko dokumenty, które je realizują.';
         ELSIF v_zreal <> 0 AND TG_OP = 'DELETE' THEN
             v_blad := 'Pozycja zamówienia jest już realizowana: nie można jej usunąć.';
         ELSIF v_zreal <> 0 THEN
-            FOREACH v_kol IN ARRAY TG_ARGV[3:] LOOP
+            FOREACH v_kol IN ARRAY TG_ARGV[4:] LOOP
                 IF (v_stary -> v_kol) IS DISTINCT FROM (v_nowy -> v_kol) THEN
                     v_blad := 'Pozycja zamówienia jest już realizowana: nie można zmienić jej towaru, magazynu ani '
                               'ceny.';
                 END IF;
             END LOOP;
-            IF v_blad IS NULL AND abs((v_nowy ->> TG_ARGV[2])::numeric) < abs(v_zreal) THEN
+            IF v_blad IS NULL AND abs((v_nowy ->> TG_ARGV[3])::numeric) < abs(v_zreal) THEN
                 v_blad := format('Pozycja zamówienia jest już realizowana: zamówiona ilość nie może być mniejsza od '
                                  'zrealizowanej (%s).', replace(trim_scale(v_zreal)::text, '.', ','));
             END IF;
@@ -56,12 +59,14 @@ $$;
 CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
     BEFORE INSERT OR UPDATE OR DELETE ON tblZamowieniaSzcz
     FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
-    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilosczrealizowana', 'ilosczamawiana', 'mainuid', 'nrmag', 'wk',
-                                               'indeks', 'cenazbytunetto', 'cenazbytubrutto', 'upustprocent');
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilosczrealizowana', 'zrealizowanobo', 'ilosczamawiana',
+                                               'mainuid', 'nrmag', 'wk', 'indeks', 'cenazbytunetto',
+                                               'cenazbytubrutto', 'upustprocent');
 CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
     BEFORE INSERT OR UPDATE OR DELETE ON tblZamowieniaWlasneSzcz
     FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
-    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilzreal', 'ilzam', 'uidmain', 'nrmag', 'wk', 'indeks', 'cenareal');
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilzreal', 'zrealizowanobo', 'ilzam', 'uidmain', 'nrmag', 'wk',
+                                               'indeks', 'cenareal');
 CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
     BEFORE DELETE ON tblZamowienia
     FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')

@@ -1,9 +1,14 @@
--- A realised quantity follows the documents counted into it (tblZamowieniaDokumenty, sp_ZamowienieZrealizowane): a
--- line of a counted document that is deleted, cut, changed or moved takes its old quantity off the order line it
--- named and adds its new one, in the same transaction, for customer and own orders alike; a line added to a counted
--- document counts as well. The order is locked first, as the issue and receipt routines lock it, so a clerk's change
--- and another user's issue from the same order queue in one order instead of deadlocking. Runs as the engine's role,
--- which alone writes realised quantities; the login's own right to change the line was checked by the line's guards.
+-- A realised quantity follows the documents counted into it: whatever a statement does to the lines of stock
+-- documents (adds, deletes, cuts, raises, turns, recodes, moves or re-keys them, alone or with their document), the
+-- order lines those lines name, directly or through the lines they correct, are reckoned again once it has written
+-- them (sp_ZamowieniePrzelicz), for customer and own orders alike. Only lines that name something are looked at, so
+-- a save of lines that name no order pays one pass over what it wrote.
+--
+-- Locks come in one order, whoever starts: the stock lines (and a deleted document before its lines) as the
+-- statement writes them, then the orders they count into and the orders' lines. The count of a document into an order
+-- (sp_ZamowienieZrealizowane) takes the same order, so a line changed while its document is being counted is seen by
+-- whichever of the two comes second. Runs as the engine's role, which alone writes realised quantities; the login's
+-- own right to change the line was checked by the line's guards.
 CREATE OR REPLACE FUNCTION tr_ZamowienieDokumentu()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -11,103 +16,73 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    -- What the line took away from an order line, and what it now brings to one.
-    v_dok citext[] := '{}';
-    v_linia citext[] := '{}';
-    v_ilosc numeric[] := '{}';
-    v_zam citext;
+    v_zrodla citext[];
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
-    IF TG_OP <> 'INSERT' AND OLD.UID_Zrodla IS NOT NULL THEN
-        v_dok := v_dok || OLD.UID_MainTab;
-        v_linia := v_linia || OLD.UID_Zrodla;
-        v_ilosc := v_ilosc || -OLD.IloscBrutto;
+    IF TG_OP = 'INSERT' THEN
+        v_zrodla := ARRAY(SELECT n.UID_Zrodla FROM nowe n WHERE n.UID_Zrodla IS NOT NULL);
+    ELSIF TG_OP = 'DELETE' THEN
+        v_zrodla := ARRAY(SELECT o.UID_Zrodla FROM stare o WHERE o.UID_Zrodla IS NOT NULL);
+    ELSE
+        -- A line as it was and as it is, paired by its key: either names what it counted into, when anything the
+        -- count reads of it changed (a re-keyed line has no pair, and its corrections no longer name it).
+        v_zrodla := ARRAY(
+            SELECT o.UID_Zrodla FROM stare o LEFT JOIN nowe n ON n.UID = o.UID
+             WHERE o.UID_Zrodla IS NOT NULL
+               AND (o.UID_MainTab, o.UID_Zrodla, o.WK, o.Indeks, o.IloscBrutto, o.WskaznikZmiany) IS DISTINCT FROM
+                   (n.UID_MainTab, n.UID_Zrodla, n.WK, n.Indeks, n.IloscBrutto, n.WskaznikZmiany)
+            UNION
+            SELECT n.UID_Zrodla FROM nowe n LEFT JOIN stare o ON o.UID = n.UID
+             WHERE n.UID_Zrodla IS NOT NULL
+               AND (o.UID_MainTab, o.UID_Zrodla, o.WK, o.Indeks, o.IloscBrutto, o.WskaznikZmiany) IS DISTINCT FROM
+                   (n.UID_MainTab, n.UID_Zrodla, n.WK, n.Indeks, n.IloscBrutto, n.WskaznikZmiany));
     END IF;
-    IF TG_OP <> 'DELETE' AND NEW.UID_Zrodla IS NOT NULL THEN
-        v_dok := v_dok || NEW.UID_MainTab;
-        v_linia := v_linia || NEW.UID_Zrodla;
-        v_ilosc := v_ilosc || NEW.IloscBrutto;
+    IF cardinality(v_zrodla) > 0 THEN
+        PERFORM sp_ZamowieniePrzelicz(Fn_PozycjeZamowieniaLinii(v_zrodla));
     END IF;
-    FOR i IN 1 .. cardinality(v_dok) LOOP
-        SELECT d.UID_Zam INTO v_zam FROM tblZamowieniaDokumenty d WHERE d.UID_Dok = v_dok[i];
-        CONTINUE WHEN NOT FOUND OR coalesce(v_ilosc[i], 0) = 0;
-        IF EXISTS (SELECT 1 FROM tblZamowienia z WHERE z.UID = v_zam) THEN
-            PERFORM 1 FROM tblZamowienia z WHERE z.UID = v_zam FOR UPDATE;
-            UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) + v_ilosc[i]
-             WHERE s.MainUID = v_zam AND s.UID = v_linia[i];
-        ELSE
-            PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = v_zam FOR UPDATE;
-            UPDATE tblZamowieniaWlasneSzcz s SET IlZreal = coalesce(s.IlZreal, 0) + v_ilosc[i]
-             WHERE s.UIDMain = v_zam AND s.UID = v_linia[i];
-        END IF;
-    END LOOP;
     RETURN NULL;
 END;
 $$;
 
 ALTER FUNCTION tr_ZamowienieDokumentu() OWNER TO kalvero_silnik;
 
-CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Nowa
-    AFTER INSERT ON tblDokTransSzcz
-    FOR EACH ROW WHEN (NEW.UID_Zrodla IS NOT NULL)
-    EXECUTE FUNCTION tr_ZamowienieDokumentu();
-CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Zmieniona
-    AFTER UPDATE OF UID_MainTab, UID_Zrodla, IloscBrutto ON tblDokTransSzcz
-    FOR EACH ROW WHEN ((OLD.UID_Zrodla IS NOT NULL OR NEW.UID_Zrodla IS NOT NULL)
-                       AND (OLD.UID_MainTab, OLD.UID_Zrodla, OLD.IloscBrutto)
-                           IS DISTINCT FROM (NEW.UID_MainTab, NEW.UID_Zrodla, NEW.IloscBrutto))
-    EXECUTE FUNCTION tr_ZamowienieDokumentu();
-CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Usunieta
-    AFTER DELETE ON tblDokTransSzcz
-    FOR EACH ROW WHEN (OLD.UID_Zrodla IS NOT NULL)
-    EXECUTE FUNCTION tr_ZamowienieDokumentu();
+DROP TRIGGER IF EXISTS tr_ZamowienieDokumentu_Nowa ON tblDokTransSzcz;
+DROP TRIGGER IF EXISTS tr_ZamowienieDokumentu_Zmieniona ON tblDokTransSzcz;
+DROP TRIGGER IF EXISTS tr_ZamowienieDokumentu_Usunieta ON tblDokTransSzcz;
+CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Dodane
+    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
+    FOR EACH STATEMENT EXECUTE FUNCTION tr_ZamowienieDokumentu();
+CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Zmienione
+    AFTER UPDATE ON tblDokTransSzcz REFERENCING OLD TABLE AS stare NEW TABLE AS nowe
+    FOR EACH STATEMENT EXECUTE FUNCTION tr_ZamowienieDokumentu();
+CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Usuniete
+    AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS stare
+    FOR EACH STATEMENT EXECUTE FUNCTION tr_ZamowienieDokumentu();
 
--- A counted document keeps the warehouse, code, order number and key it was counted under. Deleted, it gives the
--- order back what its lines still hold and is no longer counted (so its lines, deleted with it, give nothing twice,
--- and a new document under its key counts nothing it was not counted for).
+-- A counted document keeps the warehouse, code, order number and key it was counted under. Deleted, it is no longer
+-- counted (its row in tblZamowieniaDokumenty goes with it), and its lines, deleted with it, give the order back what
+-- they held.
 CREATE OR REPLACE FUNCTION tr_ZamowienieDokumentu_Naglowek()
 RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-DECLARE
-    v_zam citext;
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
-    SELECT d.UID_Zam INTO v_zam FROM tblZamowieniaDokumenty d WHERE d.UID_Dok = OLD.UID;
-    IF NOT FOUND THEN
-        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
-    END IF;
-    IF TG_OP = 'UPDATE' THEN
+    IF EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d WHERE d.UID_Dok = OLD.UID) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV352',
             MESSAGE = 'Dokument jest policzony w realizacji zamówienia: nie można zmienić jego magazynu, kodu ani '
                       'numeru zamówienia.',
             DETAIL = format('Dokument %s.', OLD.UID);
     END IF;
-    IF EXISTS (SELECT 1 FROM tblZamowienia z WHERE z.UID = v_zam) THEN
-        PERFORM 1 FROM tblZamowienia z WHERE z.UID = v_zam FOR UPDATE;
-        UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) - l.Ilosc
-          FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
-                 WHERE x.UID_MainTab = OLD.UID GROUP BY x.UID_Zrodla) l
-         WHERE s.MainUID = v_zam AND s.UID = l.UID_Zrodla;
-    ELSE
-        PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = v_zam FOR UPDATE;
-        UPDATE tblZamowieniaWlasneSzcz s SET IlZreal = coalesce(s.IlZreal, 0) - l.Ilosc
-          FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
-                 WHERE x.UID_MainTab = OLD.UID GROUP BY x.UID_Zrodla) l
-         WHERE s.UIDMain = v_zam AND s.UID = l.UID_Zrodla;
-    END IF;
-    DELETE FROM tblZamowieniaDokumenty d WHERE d.UID_Dok = OLD.UID;
-    RETURN OLD;
+    RETURN NEW;
 END;
 $$;
 
 ALTER FUNCTION tr_ZamowienieDokumentu_Naglowek() OWNER TO kalvero_silnik;
 
-CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Usuwany
-    BEFORE DELETE ON tblDokTrans
-    FOR EACH ROW EXECUTE FUNCTION tr_ZamowienieDokumentu_Naglowek();
+DROP TRIGGER IF EXISTS tr_ZamowienieDokumentu_Usuwany ON tblDokTrans;
 CREATE OR REPLACE TRIGGER tr_ZamowienieDokumentu_Zmieniony
     BEFORE UPDATE OF UID, Nr_Mag, KodDok, ZamNr ON tblDokTrans
     FOR EACH ROW WHEN ((OLD.UID, OLD.Nr_Mag, OLD.KodDok, OLD.ZamNr) IS DISTINCT FROM

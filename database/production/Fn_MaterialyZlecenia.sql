@@ -16,7 +16,7 @@ AS $$
     ),
     potrzeba AS (
         SELECT s.WK, s.Indeks,
-               sum(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), coalesce(i.Ilosc, 0) * Fn_WagaJednostki(i.WK, i.Indeks),
+               sum(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), Fn_WagaJednostki(i.WK, i.Indeks, coalesce(i.Ilosc, 0)),
                                         r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, i.WK, i.Indeks)) AS ilosc,
                min(r.IDOdbWew) AS odbwew
           FROM z

@@ -7,7 +7,7 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT i.WK, i.Indeks, r.Nr, r.Nazwa::varchar, s.Typ, s.WK, s.Indeks, k.Nazwa::varchar, k.JM::varchar, s.Ilosc,
-           round(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), coalesce(i.Ilosc, 0) * Fn_WagaJednostki(i.WK, i.Indeks),
+           round(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), Fn_WagaJednostki(i.WK, i.Indeks, coalesce(i.Ilosc, 0)),
                                       r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, i.WK, i.Indeks), 3)
       FROM tslNryZlecenSzcz i
       JOIN tblReceptury r ON r.UID = i.UID_Receptura

@@ -26,7 +26,7 @@ DECLARE
     v_brak record;
     v_ponad record;
     v_zlec citext;
-    v_nr text := nullif(btrim(translate(coalesce(p_NrZlecenia, ''), E'\t', ' ')), '');
+    v_nr text := nullif(btrim(translate(coalesce(Fn_TekstPola(p_NrZlecenia, 20, 'Nr zlecenia'), ''), E'\t', ' ')), '');
     v_reszta text;
     v_ilosc text;
 BEGIN

@@ -21,7 +21,7 @@ AS $$
     ),
     surowce AS (
         SELECT s.WK, s.Indeks,
-               sum(Fn_PotrzebaReceptury(w.ilosc, w.ilosc * Fn_WagaJednostki(w.WK, w.Indeks), r.TypJM, r.NaIlosc,
+               sum(Fn_PotrzebaReceptury(w.ilosc, Fn_WagaJednostki(w.WK, w.Indeks, w.ilosc), r.TypJM, r.NaIlosc,
                                         s.Ilosc, s.Wydajnosc, w.WK, w.Indeks)) AS ilosc
           FROM wyroby w
           JOIN tblReceptury r ON r.UID = Fn_RecepturaGlowna(w.WK, w.Indeks)

@@ -1,7 +1,8 @@
 -- The client's current production orders in warehouse p_NrMag with their values: the order (its items' quantity
 -- times price), the receipts booked against the order number (WartoscPW), the issues not yet invoiced
 -- (WartoscWZBezFV) and the invoiced ones valued at the order's prices (WartoscWZzFV) and at the invoices' own
--- prices (WartoscWZzFVWgCenZFV). The order number of a stock document is taken from its line, else its header.
+-- prices (WartoscWZzFVWgCenZFV). The order number of a stock document is taken from its line, else its header,
+-- and read as the order's number is read (letter case, blanks and tabs at either end aside, a tab inside as a blank).
 CREATE OR REPLACE FUNCTION an_ZleceniaOdbiorcy(p_NrMag integer, p_IDOdbiorcy integer)
 RETURNS TABLE (NrZlecenia varchar, Nazwa varchar, DataRozpoczecia timestamp, DataZakonczenia timestamp,
                DataRealizacji timestamp, Waluta varchar, WartoscZlecenia numeric, WartoscPW numeric,
@@ -25,7 +26,8 @@ AS $$
           JOIN tblDokTrans h ON h.Nr_Mag = p_NrMag
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-         WHERE coalesce(nullif(s.NrZlecenia, ''), h.NrZlecenia) = z.NrZlecenia::text
+         WHERE lower(btrim(translate(coalesce(nullif(s.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))
+               = lower(z.NrZlecenia::text)
     )
     SELECT z.NrZlecenia::varchar, z.Nazwa::varchar, z.DataRozpoczecia, z.DataZakonczenia, z.DataRealizacji,
            z.Waluta::varchar,

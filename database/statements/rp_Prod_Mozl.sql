@@ -2,7 +2,8 @@
 -- components (in the order's warehouse, every warehouse when it names none) allows on the day, the quantity ordered
 -- and the quantity sold under the order by then. The recipe is the line's own, else the item's first one not struck
 -- off by the day; an item without one (or without components) can make nothing. p_Jak 0 sums the lines item by item
--- over the orders (no order groups; the order number is then no filter).
+-- over the orders (no order groups; the order number is then no filter). A number, typed or on a document, is read
+-- as the order's number is read (letter case, blanks and tabs at either end aside, a tab inside as a blank).
 CREATE OR REPLACE FUNCTION rp_Prod_Mozl(p_WData date, p_WK integer, p_Indeks text, p_IDOdbiorcy integer,
     p_NrZlecenia text, p_Jak integer)
 RETURNS TABLE (NrZlecenia varchar, Nazwa varchar, NazwaFirmy varchar, IDOdbiorcy integer, WK smallint,
@@ -25,7 +26,8 @@ AS $$
                   JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
                  WHERE d.WK = s.WK AND d.Indeks = s.Indeks AND kd.Rodzaj <> 1 AND h.UID_DokSprzedazy IS NOT NULL
                    AND h.Data_wystawienia < p_WData + 1
-                   AND coalesce(d.NrZlecenia, h.NrZlecenia) = z.NrZlecenia::text) AS sp
+                   AND lower(btrim(translate(coalesce(nullif(d.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))
+                       = lower(z.NrZlecenia::text)) AS sp
           FROM tslNryZlecen z
           JOIN tslNryZlecenSzcz s ON s.UID_MainTab = z.UID
           LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
@@ -33,7 +35,8 @@ AS $$
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)
            AND (p_IDOdbiorcy IS NULL OR z.IDOdbiorcy = p_IDOdbiorcy)
-           AND (coalesce(p_Jak, 1) = 0 OR coalesce(p_NrZlecenia, '') = '' OR z.NrZlecenia = p_NrZlecenia::citext)
+           AND (coalesce(p_Jak, 1) = 0 OR coalesce(p_NrZlecenia, '') = ''
+                OR z.NrZlecenia = btrim(translate(p_NrZlecenia, E'\t', ' '))::citext)
     ),
     -- Per line, the fewest products any component's stock allows (quantities to three places, never below 0).
     m AS (

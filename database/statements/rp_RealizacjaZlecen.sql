@@ -1,7 +1,8 @@
 -- The realisation of a warehouse's production orders on a day, client by client: the client's insured amount, its
 -- receivables and the overdue part (this program's own, or with p_JK above 0 the accounting program's last imported
 -- ones), each order's value, what its invoices (issues bound to a sales document under the order) came to by then,
--- what is left and its share of the order's value.
+-- what is left and its share of the order's value. A document's order number (its line's, else its header's) is
+-- read as the order's number is read.
 CREATE OR REPLACE FUNCTION rp_RealizacjaZlecen(p_NrMag integer, p_Data date, p_JK integer, p_IDOdbiorcy integer)
 RETURNS TABLE (IDOdbiorcy integer, NazwaOdb varchar, Adres varchar, NrZlecenia varchar, Obiekt varchar,
                Nazwa varchar, Ubezp numeric, Naleznosci numeric, NaleznosciP numeric, Zlecenia numeric,
@@ -17,7 +18,8 @@ AS $$
                coalesce((SELECT sum(round(d.WskaznikZmiany * d.IloscBrutto * d.Cena, 2))
                            FROM tblDokTransSzcz d JOIN tblDokTrans h ON h.UID = d.UID_MainTab
                           WHERE h.UID_DokSprzedazy IS NOT NULL AND h.Data_wystawienia < p_Data + 1
-                            AND coalesce(d.NrZlecenia, h.NrZlecenia) = z.NrZlecenia::text), 0) AS fakt
+                            AND lower(btrim(translate(coalesce(nullif(d.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))
+                                = lower(z.NrZlecenia::text)), 0) AS fakt
           FROM tslNryZlecen z
          WHERE (z.NrMag = p_NrMag
            AND (z.NrMag IS NULL OR z.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))

@@ -56,7 +56,7 @@ AS $$
     -- What the product's first recipe plans for the quantity received.
     r AS (
         SELECT p.WK AS wkw, p.Indeks AS indw, rs.WK, rs.Indeks,
-               round(sum(Fn_PotrzebaReceptury(p.il, p.il * Fn_WagaJednostki(p.WK, p.Indeks), rc.TypJM, rc.NaIlosc,
+               round(sum(Fn_PotrzebaReceptury(p.il, Fn_WagaJednostki(p.WK, p.Indeks, p.il), rc.TypJM, rc.NaIlosc,
                                               rs.Ilosc, rs.Wydajnosc, p.WK, p.Indeks)), 3) AS il
           FROM p
           JOIN LATERAL (SELECT x.UID, x.NaIlosc, x.TypJM FROM tblReceptury x WHERE x.WK = p.WK AND x.Indeks = p.Indeks

@@ -3,7 +3,8 @@
 -- document states it, in the home currency (times the document's rate), and the value at the stock price
 -- the stock engine booked for the line. The filters are typed values: a NULL (or an empty array) does not filter;
 -- ranges come as two arrays of ends (NULL: open end). p_Uklad 3 keys the inner group by the line's account instead
--- of its document; p_Cena 1 shows the stock price of the line instead of its realisation price.
+-- of its document; p_Cena 1 shows the stock price of the line instead of its realisation price. The production-order
+-- number filter reads a line's number (else its document's) as the order's number is read.
 CREATE OR REPLACE FUNCTION rp_ZestDokum(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer, p_WK integer,
     p_OdbOd bigint[], p_OdbDo bigint[], p_KodOd bigint[], p_KodDo bigint[], p_Asortyment integer, p_Grupy bigint,
     p_Uklad integer, p_Jak integer, p_Cena integer, p_CenaR integer, p_Zlecenie text)
@@ -53,7 +54,9 @@ BEGIN
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
            AND (p_Asortyment IS NULL OR ko.Asortyment = p_Asortyment)
            AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(ko.Grupy, 0) & p_Grupy) <> 0)
-           AND (coalesce(p_Zlecenie, '') = '' OR coalesce(s.NrZlecenia, h.NrZlecenia) = p_Zlecenie)
+           AND (coalesce(p_Zlecenie, '') = ''
+                OR lower(btrim(translate(coalesce(nullif(s.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))
+                   = lower(btrim(translate(p_Zlecenie, E'\t', ' '))))
     ),
     v AS (
         SELECT l.*, round(round(l.il * l.cr, 2) * l.kurs, 2) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz

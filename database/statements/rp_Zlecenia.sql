@@ -1,6 +1,7 @@
 -- Production orders with their lines: per line the ordered quantity and value, and what the order's stock documents
--- moved of the item: received, issued (not for sale) and sold. Filters are typed values (NULL: no filter); each
--- date range may be open at either end.
+-- moved of the item: received, issued (not for sale) and sold; a document's order number (its line's, else its
+-- header's) is read as the order's number is read. Filters are typed values (NULL: no filter); each date range may be
+-- open at either end.
 CREATE OR REPLACE FUNCTION rp_Zlecenia(p_IDOdbiorcy integer, p_Indeks text, p_Wk integer, p_DataPOd date,
     p_DataPDo date, p_DataKOd date, p_DataKDo date, p_DataROd date, p_DataRDo date)
 RETURNS TABLE (IDOdbiorcy integer, NazwaO varchar, AdresO varchar, NrZlecenia varchar, NrKontraktu varchar,
@@ -32,7 +33,8 @@ AS $$
             JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
             CROSS JOIN LATERAL (SELECT d.WskaznikZmiany * d.IloscBrutto AS il) q
            WHERE d.WK = s.WK AND d.Indeks = s.Indeks
-             AND coalesce(d.NrZlecenia, h.NrZlecenia) = z.NrZlecenia::text) m ON true
+             AND lower(btrim(translate(coalesce(nullif(d.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))
+                 = lower(z.NrZlecenia::text)) m ON true
      WHERE (p_IDOdbiorcy IS NULL OR z.IDOdbiorcy = p_IDOdbiorcy)
        AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)
        AND (p_Wk IS NULL OR s.WK = p_Wk)

@@ -141,6 +141,103 @@ TEST(CommandLine, NewDatabaseWithoutDemoDataHasAWarehouseAndAPeriodAndUpgradesAs
     server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(QuoteIdentifier(name)));
 }
 
+// A database at version 48 holding production orders whose numbers read alike once the blanks and tabs at their ends
+// are dropped and a tab inside is read as a blank (" PA/1" and "<tab>PA/1", "PB 1" and "PB<tab>1"), each with an
+// issue of its own naming it as it was written: the upgrade ends, keeps the orders apart under numbers that read
+// apart, each keeping its own documents, and tells which numbers changed. A number alone with its reading is only
+// written as it reads, and tells nothing.
+TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSaysWhich) {
+    const ConnectParams admin = TestServer::adminParams();
+    const EmptyDatabase stara;
+    const QString name = stara.name();
+    const struct {
+        const char* uid;
+        const char* nr;    // as saved before the numbers were read alike
+        const char* ilosc; // issued under it
+        const char* potem; // the number it has after the upgrade
+    } zlecenia[] = {
+        {"{PA-SP}", " PA/1", "6", "PA/1 (2)"},   {"{PA-TAB}", "\tPA/1", "10", "PA/1"}, {"{PB-SP}", "PB 1", "7", "PB 1"},
+        {"{PB-TAB}", "PB\t1", "11", "PB 1 (2)"}, {"{ZL-9}", " ZL/9", "3", "ZL/9"},
+    };
+    {
+        DbConnection db;
+        db.open(stara.params());
+        ASSERT_EQ(Schema::upgrade(db, 48), 48);
+        db.execScript(QStringLiteral(R"(
+            INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Magazyn', 'Łódź');
+            INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 213, 'RW', 'Rozchód', 2, 13);
+            INSERT INTO tslVAT (VAT) VALUES ('23');
+            INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3);
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+                VALUES (1, 'M', 'Mąka', 1, 'Towary', 'kg', '23');
+        )"));
+        int nr = 0;
+        for (const auto& z : zlecenia) {
+            const QString uid = QString::fromLatin1(z.uid);
+            db.exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, "
+                                   "IDOdbiorcy, Waluta) VALUES (?, 1, ?, 'Szafy', '2026-03-01', 5, 'ZŁ')"),
+                    {uid, QString::fromLatin1(z.nr)});
+            db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                   "IDOdbiorcy, Waluta, NrZlecenia) VALUES (?, 1, 213, ?, '2026-03-02', 5, 'ZŁ', ?)"),
+                    {uid + QStringLiteral("-RW"), ++nr, QString::fromLatin1(z.nr)});
+            db.exec(
+                QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                               "CenaBrutto, VAT, WskaznikZmiany, NrZlecenia, WybranaDostawaUID) VALUES (?, ?, 1, 'M', "
+                               "?::numeric, 1, 1.23, '23', 1, ?, ?)"),
+                {uid + QStringLiteral("-L"), uid + QStringLiteral("-RW"), QString::fromLatin1(z.ilosc),
+                 QString::fromLatin1(z.nr), uid + QStringLiteral("-L")});
+        }
+    }
+    const Outcome up = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), name}), admin.password);
+    ASSERT_EQ(up.rc, 0) << up.err.toStdString();
+    EXPECT_TRUE(up.out.contains(Schema::versionText(Schema::programVersion()))) << up.out.toStdString();
+    const QStringList powiedziano = up.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    EXPECT_EQ(
+        powiedziano,
+        (QStringList{QStringLiteral("Zlecenie produkcyjne „<TAB>PA/1” ma teraz numer „PA/1” (bez odstępów i "
+                                    "tabulatorów na końcach)."),
+                     QStringLiteral("Zlecenie produkcyjne „ PA/1” ma teraz numer „PA/1 (2)”: jego numer czytał "
+                                    "się tak samo jak numer zlecenia „PA/1”. Dokumentów przeniesionych z nim: 2."),
+                     QStringLiteral("Zlecenie produkcyjne „PB<TAB>1” ma teraz numer „PB 1 (2)”: jego numer czytał "
+                                    "się tak samo jak numer zlecenia „PB 1”. Dokumentów przeniesionych z nim: 2.")}))
+        << up.out.toStdString();
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        for (const auto& z : zlecenia) {
+            SCOPED_TRACE(z.uid);
+            const QString uid = QString::fromLatin1(z.uid);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE UID = ?"), {uid}).toString(),
+                      QString::fromLatin1(z.potem));
+            // What the documents issued under the order's number as every reader reads it: its own, and only its own.
+            EXPECT_EQ(
+                db.scalar(QStringLiteral("SELECT string_agg(trim_scale(l.IloscBrutto)::text || '@' || l.UID_MainTab, "
+                                         "',') FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
+                                         "JOIN tslNryZlecen n ON lower(btrim(translate(n.NrZlecenia, E'\\t', ' '))) "
+                                         "= lower(btrim(translate(l.NrZlecenia, E'\\t', ' '))) AND "
+                                         "lower(btrim(translate(n.NrZlecenia, E'\\t', ' '))) = "
+                                         "lower(btrim(translate(h.NrZlecenia, E'\\t', ' '))) WHERE n.UID = ?"),
+                          {uid})
+                    .toString(),
+                QString::fromLatin1(z.ilosc) + QLatin1Char('@') + uid + QStringLiteral("-RW"));
+        }
+        // The orders kept apart can be told apart: each still keeps its number while documents name it, and says so
+        // with the number as it reads.
+        try {
+            db.exec(QStringLiteral("UPDATE tslNryZlecen SET NrZlecenia = 'PB 2' WHERE UID = '{PB-TAB}'"));
+            ADD_FAILURE() << "an order with documents was renamed";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("KV353"));
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Zlecenie PB 1 (2) ma dokumenty magazynowe")))
+                << e.message().toStdString();
+        }
+    }
+    // Upgraded once, it tells nothing again.
+    const Outcome again = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), name}), admin.password);
+    EXPECT_EQ(again.out.count(QLatin1Char('\n')), 1) << again.out.toStdString();
+}
+
 // The passwords the program reads from its environment never travel on to a child process.
 TEST(CommandLine, PasswordVariablesNeverReachAChildProcess) {
     const ConnectParams admin = TestServer::adminParams();

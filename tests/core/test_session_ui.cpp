@@ -453,6 +453,41 @@ TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
     EXPECT_NE(ShowMyForm(QStringLiteral("TF_tool_Notes")), nullptr);
 }
 
+// A database of an older version whose production orders read alike ("<tab>PA/1" and " PA/1") is upgraded when the
+// administrator chooses it: the upgrade ends, the database is chosen, and the message tells which numbers changed.
+TEST_F(SessionUiTest, ChoosingADatabaseWhoseUpgradeChangedNumbersSaysWhich) {
+    const ConnectParams admin = TestServer::adminParams();
+    const EmptyDatabase stara;
+    const QString name = stara.name();
+    {
+        DbConnection db;
+        db.open(stara.params());
+        ASSERT_EQ(Schema::upgrade(db, 48), 48);
+        db.execScript(QStringLiteral(R"(
+            INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Magazyn', 'Łódź');
+            INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) VALUES
+                ('{PA-SP}', 1, ' PA/1', 'Szafy', '2026-03-01', 5, 'ZŁ'),
+                ('{PA-TAB}', 1, E'\tPA/1', 'Stoły', '2026-03-01', 5, 'ZŁ');
+        )"));
+    }
+    login(admin.user, admin.password);
+    QComboBox* sel = F_MDI->SelCurrDB();
+    const int i = sel->findData(name);
+    ASSERT_GE(i, 0);
+    sel->setCurrentIndex(i);
+    emit sel->activated(i);
+    EXPECT_EQ(G().CurrentDB, name);
+    ASSERT_FALSE(dialogs().isEmpty());
+    EXPECT_EQ(dialogs().first(),
+              QStringLiteral("Baza danych została zaktualizowana. Zmieniono:\r\n"
+                             "Zlecenie produkcyjne „<TAB>PA/1” ma teraz numer „PA/1” (bez odstępów i tabulatorów na "
+                             "końcach).\r\n"
+                             "Zlecenie produkcyjne „ PA/1” ma teraz numer „PA/1 (2)”: jego numer czytał się tak samo "
+                             "jak numer zlecenia „PA/1”. Dokumentów przeniesionych z nim: 0."));
+    // The program goes back to its own test database before the old one goes.
+    MyDB->AdoConn1().useDatabase(dbName());
+}
+
 // The work date is typed as every date of the program: in its own form or the database's, shown back in the
 // program's form. Other text is refused naming "Data pracy" and stays to be corrected, the work date unchanged; a
 // date outside the period is refused as before and the period's last day taken.

@@ -3,11 +3,13 @@
 #include "U_CenyDb.h"
 #include "U_DbError.h"
 #include "U_RecepturyDb.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
+using kalvero::test::Workstation;
 
 namespace {
 
@@ -230,6 +232,17 @@ TEST_F(CenyDbTest, RecipeExplosionAndCycles) {
                      db().exec(QStringLiteral("UPDATE tblRecepturySzcz SET Indeks = 'CHLEB' WHERE UID_MainTab = ?"),
                                {maka});
                  }).isEmpty());
+    // A recipe given another product closes a loop as a line does: dough made into water would hold flour, whose
+    // recipe holds water; dough made into yeast would hold yeast itself.
+    for (const char* wyrob : {"WODA", "drozdze"}) {
+        SCOPED_TRACE(wyrob);
+        EXPECT_TRUE(refused([&] {
+                        db().exec(QStringLiteral("UPDATE tblReceptury SET Indeks = ? WHERE UID = ?"),
+                                  {QString::fromLatin1(wyrob), ciasto});
+                    }).contains(QStringLiteral("zawierałaby swój wyrób")));
+    }
+    EXPECT_NO_THROW(db().exec(QStringLiteral("UPDATE tblReceptury SET Indeks = 'CHLEB' WHERE UID = ?"), {maka}));
+    db().exec(QStringLiteral("UPDATE tblReceptury SET Indeks = 'MAKA' WHERE UID = ?"), {maka});
     // Labour and by-product lines are not components: they may name anything.
     EXPECT_NO_THROW(db().exec(QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc) "
                                              "VALUES (?, 2, 1, 'CHLEB', 1)"),
@@ -241,6 +254,52 @@ TEST_F(CenyDbTest, RecipeExplosionAndCycles) {
                                          "ON r.UID = s.UID_MainTab WHERE r.Indeks = 'CIASTO'"))
                   .toInt(),
               4);
+}
+
+// Two users close a loop between them at once, one adding water to the dough's recipe and the other dough to the
+// water's: the second waits for the first and, the first saved, is refused; only one of the lines is kept.
+TEST_F(CenyDbTest, TwoUsersClosingARecipeLoopBetweenThemAreNotBothSaved) {
+    const QString ciasto = recipe(QStringLiteral("CIASTO"));
+    const QString woda = recipe(QStringLiteral("WODA"));
+    auto first = openSecond();
+    first->exec(QStringLiteral("BEGIN"));
+    first->exec(QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc) "
+                               "VALUES (?, 0, 1, 'WODA', 1)"),
+                {ciasto});
+    Workstation drugi;
+    drugi.start(params(), [&](DbConnection& c) {
+        c.exec(QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc) "
+                              "VALUES (?, 0, 1, 'CIASTO', 1)"),
+               {woda});
+    });
+    EXPECT_TRUE(drugi.waitsForLock(params())) << "the second user did not wait for the first";
+    first->exec(QStringLiteral("COMMIT"));
+    drugi.join();
+    EXPECT_EQ(drugi.sqlState, QStringLiteral("KV101")) << drugi.message.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks::text, ',') FROM tblRecepturySzcz")).toString(),
+              QStringLiteral("WODA"));
+}
+
+// A loop saved before the recipes were guarded against it is told by the explosion, naming the recipe and the
+// component that close it, not cut where it repeats and shown as though the tree were whole.
+TEST_F(CenyDbTest, AnExplosionThatMeetsALoopSavedEarlierSaysWhere) {
+    const QString chleb = recipe(QStringLiteral("CHLEB"));
+    const QString ciasto = recipe(QStringLiteral("CIASTO"));
+    component(chleb, QStringLiteral("CIASTO"), "1");
+    db().exec(QStringLiteral("ALTER TABLE tblRecepturySzcz DISABLE TRIGGER USER"));
+    component(ciasto, QStringLiteral("CHLEB"), "2");
+    db().exec(QStringLiteral("ALTER TABLE tblRecepturySzcz ENABLE TRIGGER USER"));
+    for (const auto& [indeks, uid] : {std::pair{"CHLEB", chleb}, std::pair{"CIASTO", ciasto}}) {
+        SCOPED_TRACE(indeks);
+        try {
+            ListaPozDlaRecTree(db(), 1, QString::fromLatin1(indeks), 1, uid);
+            ADD_FAILURE() << "the loop was cut silently";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("KV441"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("zawiera samą siebie przez składnik")))
+                << e.message().toStdString();
+        }
+    }
 }
 
 // A standard-price change is a document in the stock; issues from that day on are valued at the new price, before

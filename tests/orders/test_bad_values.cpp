@@ -150,8 +150,9 @@ END;
 $tabele$)SQL";
 
 // Writes NaN into every number column of every table a login writes, and -1 into every column the guard keeps at
-// least 0 (its 'L:' columns, read from the guard's own arguments), one column at a time: each is refused naming the
-// column (or the order line) in the program's words, not by the column's own check in the server's words.
+// least 0 or above 0 (its 'L:' and 'P:' columns, read from the guard's own arguments), one column at a time: each is
+// refused naming the column (or the order line) in the program's words, not by the column's own check in the server's
+// words.
 const char* const kPrzegladLiczb = R"SQL(
 DO $liczby$
 DECLARE
@@ -172,7 +173,7 @@ BEGIN
           FROM pg_trigger t
          CROSS JOIN LATERAL unnest(string_to_array(rtrim(encode(t.tgargs, 'escape'), '\000'), '\000')) g(arg)
           JOIN pg_attribute a ON a.attrelid = t.tgrelid AND a.attname = substr(g.arg, 3)
-         WHERE t.tgname = '_sprawdzwartosci' AND g.arg LIKE 'L:%'
+         WHERE t.tgname = '_sprawdzwartosci' AND (g.arg LIKE 'L:%' OR g.arg LIKE 'P:%')
          ORDER BY 1, 2, 4
     LOOP
         INSERT INTO tmpPrzejrzane VALUES (r.tabela || '.' || r.kolumna || ' = ' || r.v);
@@ -422,6 +423,32 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV054",
          "tblrecepturyszcz.wydajnosc: nieprawidłowa liczba -50"},
+        {"recipe line yielding 0 %",
+         QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc) "
+                        "VALUES ('{REC}', 0, 1, 'A', 1, 0)"),
+         {},
+         "KV054",
+         "tblrecepturyszcz.wydajnosc: nieprawidłowa liczba 0 (liczba większa od zera)"},
+        {"order dated 1899 by a plain update",
+         QStringLiteral("UPDATE tblZamowienia SET Data = '1899-12-31'"),
+         {},
+         "22007",
+         "tblzamowienia.data: \"31-12-1899\" nie jest poprawną datą (dd-mm-rrrr, od roku 1900)"},
+        {"order line due in 1753 by a plain update",
+         QStringLiteral("UPDATE tblZamowieniaSzcz SET DataReal = '1753-01-01'"),
+         {},
+         "22007",
+         "tblzamowieniaszcz.datareal: \"01-01-1753\" nie jest poprawną datą (dd-mm-rrrr, od roku 1900)"},
+        {"own order dated 1800 by a plain update",
+         QStringLiteral("UPDATE tblZamowieniaWlasne SET DataZam = '1800-05-05'"),
+         {},
+         "22007",
+         "tblzamowieniawlasne.datazam: "},
+        {"production order started in 1899 by a plain update",
+         QStringLiteral("UPDATE tslNryZlecen SET DataRozpoczecia = '1899-12-31'"),
+         {},
+         "22007",
+         "tslnryzlecen.datarozpoczecia: \"31-12-1899\" nie jest poprawną datą (dd-mm-rrrr, od roku 1900)"},
         {"recipe for -1",
          QStringLiteral("UPDATE tblReceptury SET NaIlosc = -1"),
          {},

@@ -259,6 +259,10 @@ TEST_F(OrdersDb, BadInputIsRefusedAndNothingIsSaved) {
     const QString dzis = QDate::currentDate().toString(Qt::ISODate);
     const QString a = pozycja(QStringLiteral("0001"));
     const QString dlugi = QString(5000, QLatin1Char('9'));
+    // An issue of 2 counted into the order, and an internal issue to take production orders' materials.
+    db().exec(QString(wyd).replace(QStringLiteral("{WZ-X}"), QStringLiteral("{WZ-0}")), {dzis, a, QStringLiteral("2")});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID = '{RW-0}' WHERE UID = ?"), {doc(1, 213, dzis)});
+    const QString nrZlecenia = QString(300, QLatin1Char('Z'));
     const struct {
         const char* what;
         QString sql;
@@ -290,6 +294,28 @@ TEST_F(OrdersDb, BadInputIsRefusedAndNothingIsSaved) {
         {"receipt of -5", przyj, {dzis, "-5"}, "KV030", "Pozycja A: nieprawidłowa ilość"},
         {"receipt of 0.0001", przyj, {dzis, "0.0001"}, "KV030", "Pozycja A: nieprawidłowa ilość"},
         {"receipt dated 1899", przyj, {"1899-12-31", "1"}, "22007", "od roku 1900"},
+        {"realised driven below zero by a return of more than was issued",
+         QStringLiteral("UPDATE tblDokTransSzcz SET WskaznikZmiany = -1, IloscBrutto = 5 WHERE UID_MainTab = '{WZ-0}'"),
+         {},
+         "KV440",
+         "Pozycja 0001 (A) zamówienia nr 7: zrealizowana ilość byłaby ujemna (-5)"},
+        {"materials under a production-order number of 300",
+         QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia('{RW-0}', '[{\"WK\": 1, \"Indeks\": \"A\", "
+                        "\"Ilosc\": 1}]', ?)"),
+         {nrZlecenia},
+         "22001",
+         "Pole \"Nr zlecenia\" może mieć najwyżej 20 znaków (wpisano 300)"},
+        {"an order's item under a production-order number of 300",
+         QStringLiteral("SELECT sp_DodajTowarZeZlecenia('{RW-0}', 1, 'A', 1, 1, ?, '', '')"),
+         {nrZlecenia},
+         "22001",
+         "Pole \"Nr zlecenia\" może mieć najwyżej 20 znaków (wpisano 300)"},
+        {"picked items under a production-order number of 300",
+         QStringLiteral("SELECT sp_PozycjeZleceniaDoDokumentu('{RW-0}', jsonb_build_array(jsonb_build_object('WK', 1, "
+                        "'Indeks', 'A', 'Ilosc', '1', 'Cena', '1', 'NrZlecenia', ?::text)))"),
+         {nrZlecenia},
+         "22001",
+         "Pole \"Nr zlecenia\" może mieć najwyżej 20 znaków (wpisano 300)"},
     };
     const QString stan = QStringLiteral(
         "SELECT (SELECT count(*) FROM tblDokTrans) || '/' || (SELECT count(*) FROM tblDokTransSzcz) || '/' || "

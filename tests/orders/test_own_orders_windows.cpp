@@ -28,7 +28,8 @@ using namespace kalvero::test;
 
 class OwnOrdersWindows : public OrdersWindowsTest {
 protected:
-    // Own order {ZW-1} to supplier 1: 10 A at 4.00 with 4 received, 8 C at 2.50 with nothing received (no figure).
+    // Own order {ZW-1} to supplier 1: 10 A at 4.00 with 4 received (before documents were counted into orders, so by
+    // no document), 8 C at 2.50 with nothing received (no figure).
     void start() { start(params()); }
     void start(const ConnectParams& login) {
         db().execScript(QStringLiteral(R"(
@@ -36,9 +37,10 @@ protected:
             INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, DataZam, DataDost, SposobZaplaty,
                                              TerminZaplaty)
                 VALUES ('{ZW-1}', 1, 1, current_date, current_date, 'przelew', current_date + 14);
-            INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal, Aktualizacja)
-                VALUES ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 4, '23', 4.00, localtimestamp - interval '1 minute'),
-                       ('{ZW-1-C}', '{ZW-1}', 1, 'C', 8, NULL, '8', 2.50, localtimestamp);
+            INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, ZrealizowanoBO, VAT,
+                                                 CenaReal, Aktualizacja)
+                VALUES ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 4, 4, '23', 4.00, localtimestamp - interval '1 minute'),
+                       ('{ZW-1-C}', '{ZW-1}', 1, 'C', 8, NULL, 0, '8', 2.50, localtimestamp);
         )"));
         OrdersWindowsTest::start(login);
     }

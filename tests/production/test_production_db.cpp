@@ -334,6 +334,31 @@ TEST_F(ProductionDb, AnOrderNumberWithABlankAtItsEndIsTheSameOrder) {
                     },
                     QStringLiteral("KV041"))
                     .contains(QStringLiteral("do wydania pozostało 5")));
+    // Every reader that counts an order's documents finds a receipt of its product typed under "\tzp/7 ", and a number
+    // typed as a filter finds the order: what is left to receive, the orders' statement, the documents' statement.
+    const QString pw = doc(1, 114, day(3, 2).toString(Qt::ISODate));
+    const QString p = line(pw, QStringLiteral("P"), QStringLiteral("4"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = E'\\tzp/7 ' WHERE UID = ?"), {p});
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* counted;
+    } czytelnicy[] = {
+        {"left to receive of the order typed as \" zp/7\\t\"",
+         "SELECT trim_scale(Pozostalo)::text FROM sp_ListaPozycjiDlaZlecenia(1, E' zp/7\\t', NULL, 1)", "6"},
+        {"orders' statement",
+         "SELECT trim_scale(Przychod)::text FROM rp_Zlecenia(NULL, 'P', 1, NULL, NULL, NULL, NULL, NULL, NULL) "
+         "WHERE NrZlecenia = 'ZP/7'",
+         "4"},
+        {"documents' statement filtered by \"ZP/7\\t\"",
+         "SELECT trim_scale(sum(Ilosc))::text FROM rp_ZestDokum(current_date - 400, current_date + 400, 1, NULL, NULL, "
+         "NULL, ARRAY[114], ARRAY[114], NULL, NULL, 1, 0, 0, 0, E'ZP/7\\t')",
+         "4"},
+    };
+    for (const auto& c : czytelnicy) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db().scalar(QString::fromUtf8(c.sql)).toString(), QString::fromLatin1(c.counted));
+    }
 }
 
 // A recipe given per kilogram of product (50 kg of flour for 100 kg of bread, a loaf weighing 0.5 kg): the order's
@@ -436,6 +461,8 @@ TEST_F(ProductionDb, EveryReaderOfARecipeNeedsTheSame) {
         {"SZT-80", "0/1", 0, "10", "4", 80, "50.000", "0.5"},
         {"KG", "0.5/1", 1, "100", "40", 100, "20.000", "0.2"},
         {"KG-80", "0.5/1", 1, "100", "40", 80, "25.000", "0.25"},
+        // A third of a kilogram a piece: 100 pieces weigh 33 1/3 kg, not 100 times a weight rounded to 0.3333.
+        {"KG-1/3", "1/3", 1, "1", "0.6", 100, "20.000", "0.2"},
         {"KG-0", "0/1", 1, "100", "40", 100, nullptr, nullptr},
         {"KG-0-80", "0.5/0", 1, "100", "40", 80, nullptr, nullptr},
     };

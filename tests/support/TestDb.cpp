@@ -39,6 +39,21 @@ QString UniqueName(const QString& prefix) {
     return QStringLiteral("%1_%2_%3").arg(prefix).arg(::getpid()).arg(QRandomGenerator::global()->bounded(1000000));
 }
 
+EmptyDatabase::EmptyDatabase() : m_name(UniqueName(QStringLiteral("pusta"))) {
+    DbConnection admin;
+    admin.open(TestServer::adminParams());
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(m_name));
+}
+
+EmptyDatabase::~EmptyDatabase() {
+    try {
+        DbConnection admin;
+        admin.open(TestServer::adminParams());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (...) {
+    }
+}
+
 void DbTest::SetUp() {
     m_name = UniqueName(QStringLiteral("t"));
     DbConnection admin;

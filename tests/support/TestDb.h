@@ -33,6 +33,21 @@ private:
 
 QString UniqueName(const QString& prefix);
 
+// An empty database of the test's own, for what the template cannot give (a database of an older version, made by
+// migrations up to it): created from template0, and dropped with whatever is still connected to it when it goes.
+class EmptyDatabase {
+public:
+    EmptyDatabase();
+    ~EmptyDatabase();
+    EmptyDatabase(const EmptyDatabase&) = delete;
+    EmptyDatabase& operator=(const EmptyDatabase&) = delete;
+    const QString& name() const { return m_name; }
+    ConnectParams params() const { return TestServer::adminParams(m_name); }
+
+private:
+    QString m_name;
+};
+
 // Points the user preferences at a private folder, so parallel tests never share them.
 void IsolateSettings(const QString& dir);
 

@@ -239,8 +239,11 @@ std::optional<int> RunMaintenanceCommand(const QStringList& arguments, QTextStre
                 const QString name = value("upgrade-database");
                 Schema::refuseForeignDatabaseName(name);
                 conn.useDatabase(name);
-                const int v = Schema::upgradeProgramDatabase(conn);
+                QStringList notes;
+                const int v = Schema::upgradeProgramDatabase(conn, &notes);
                 out << "Baza danych " << name << " ma wersję " << Schema::versionText(v) << Qt::endl;
+                for (const QString& n : notes)
+                    out << n << Qt::endl;
             }
             return 0;
         }

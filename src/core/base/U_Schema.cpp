@@ -34,6 +34,18 @@ void waitForUpgradeLocks(DbConnection& db) {
     db.exec(QStringLiteral("SELECT set_config('lock_timeout', '0', true)"));
 }
 
+// What a migration tells the user it writes into the session's temporary table tmpUwagiAktualizacji (dropped at the
+// migration's commit); it is read before then.
+QStringList migrationNotes(DbConnection& db) {
+    QStringList out;
+    if (db.scalar(QStringLiteral("SELECT to_regclass('pg_temp.tmpuwagiaktualizacji')::text")).isNull())
+        return out;
+    for (const DbRow& r : db.exec(QStringLiteral("SELECT Tekst FROM pg_temp.tmpUwagiAktualizacji ORDER BY Nr")))
+        out << r.str(QStringLiteral("Tekst"));
+    db.exec(QStringLiteral("DROP TABLE pg_temp.tmpUwagiAktualizacji"));
+    return out;
+}
+
 } // namespace
 
 QList<Schema::Migration> Schema::migrations() {
@@ -134,7 +146,7 @@ int Schema::databaseVersion(DbConnection& db) {
     return v.isNull() ? 0 : v.toInt();
 }
 
-int Schema::upgrade(DbConnection& db, int upTo) {
+int Schema::upgrade(DbConnection& db, int upTo, QStringList* notes) {
     const int target = programVersion();
     const int stopAt = upTo < 0 ? target : qMin(upTo, target);
     int current = databaseVersion(db);
@@ -157,11 +169,17 @@ int Schema::upgrade(DbConnection& db, int upTo) {
             continue;
         }
         db.execScript(m.sql);
+        const QStringList told = migrationNotes(db);
         db.exec(QStringLiteral("UPDATE toolSysVersion SET DEL = 1 WHERE DEL = 0"));
         db.exec(QStringLiteral(
                     "INSERT INTO toolSysVersion (NrGlowny, NrPodrzedny_1, NrPodrzedny_2, DEL) VALUES (1, 0, ?, 0)"),
                 {m.number});
         tx.commit();
+        for (const QString& t : told)
+            SysExceptions().WriteInfo2Log(QStringLiteral("Aktualizacja bazy %1 do wersji %2: %3")
+                                              .arg(db.databaseName(), versionText(m.number), t));
+        if (notes)
+            *notes << told;
     }
     current = databaseVersion(db);
     if (current < target)
@@ -204,7 +222,7 @@ void Schema::refuseForeignDatabaseName(const QString& name) {
                                .toStdString());
 }
 
-int Schema::upgradeProgramDatabase(DbConnection& db) {
+int Schema::upgradeProgramDatabase(DbConnection& db, QStringList* notes) {
     const QString name = db.databaseName();
     refuseForeignDatabaseName(name);
     if (databaseVersion(db) == 0)
@@ -212,7 +230,7 @@ int Schema::upgradeProgramDatabase(DbConnection& db) {
                                           "wersji programu). Nic nie zostało zmienione.")
                                .arg(name)
                                .toStdString());
-    return upgrade(db);
+    return upgrade(db, -1, notes);
 }
 
 void Schema::loadDemoData(DbConnection& db) {

@@ -39,8 +39,10 @@ public:
     // The version a database has (0 for an empty one).
     static int databaseVersion(DbConnection& db);
     // Upgrades an older database; refuses a newer one with a clear message. Returns the version reached.
-    // `upTo` stops at an earlier version (routines are loaded only on reaching the program's own).
-    static int upgrade(DbConnection& db, int upTo = -1);
+    // `upTo` stops at an earlier version (routines are loaded only on reaching the program's own). What a migration
+    // changed that the user must know of (a number it had to change, say) is added to `notes`, when given, and kept
+    // in the log.
+    static int upgrade(DbConnection& db, int upTo = -1, QStringList* notes = nullptr);
     // Fills a database with the demonstration data (one warehouse, a few items and clients).
     static void loadDemoData(DbConnection& db);
     // What a new database without the demonstration data starts with: one warehouse and the current year's
@@ -53,7 +55,7 @@ public:
     static void refuseForeignDatabaseName(const QString& name);
     // Upgrades a database of the program: refuses the server's own databases and any database without the
     // program's version row (another program's, or an empty one), leaving them untouched.
-    static int upgradeProgramDatabase(DbConnection& db);
+    static int upgradeProgramDatabase(DbConnection& db, QStringList* notes = nullptr);
 };
 
 } // namespace kalvero

@@ -225,8 +225,13 @@ bool TF_MDI::SetCurrentDB(const QString& name) {
         Schema::refuseForeignDatabaseName(name);
         conn().useDatabase(name);
         // A database older than the program is brought up to date; a newer one, or one that is not the
-        // program's, is refused with its reason and left untouched.
-        Schema::upgradeProgramDatabase(conn());
+        // program's, is refused with its reason and left untouched. What the upgrade had to change that the user
+        // must know of (numbers that read alike kept apart) is told once, when it happens.
+        QStringList notes;
+        Schema::upgradeProgramDatabase(conn(), &notes);
+        if (!notes.isEmpty())
+            ShowInformation(QStringLiteral("\r\nBaza danych została zaktualizowana. Zmieniono:\r\n") +
+                            notes.join(QStringLiteral("\r\n")));
     } catch (...) {
         ok = false;
         HandleException(this, std::current_exception());

@@ -1,0 +1,377 @@
+// The realised quantity of an order line is what the lines of its counted documents hold for it, whatever changes
+// them and however many users change them at once.
+#include "OrdersFixture.h"
+#include "Waits.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+// Every order line whose realised quantity differs from a recount of it by hand, as "UID stored/recounted": what it
+// realised before documents were counted, the lines of the documents counted into its order that name it with its
+// item, and the lines of its warehouse that correct those (naming them, with the same item), and those that correct
+// the corrections, each counted in the order's direction (issues for a customer order, receipts for an own order)
+// and against it in the other.
+const char* const kRozbieznosci = R"SQL(
+WITH RECURSIVE poz AS (
+    SELECT s.UID, s.MainUID AS zam, s.WK, s.Indeks, z.Dok_NrMag AS mag, 2 AS rodzaj,
+           coalesce(s.IloscZrealizowana, 0) AS zapisane, s.ZrealizowanoBO AS bo
+      FROM tblZamowieniaSzcz s JOIN tblZamowienia z ON z.UID = s.MainUID
+    UNION ALL
+    SELECT s.UID, s.UIDMain, s.WK, s.Indeks, z.NrMagDostawy, 1, coalesce(s.IlZreal, 0), s.ZrealizowanoBO
+      FROM tblZamowieniaWlasneSzcz s JOIN tblZamowieniaWlasne z ON z.UID = s.UIDMain),
+linie(poz, UID, il) AS (
+    SELECT p.UID, x.UID, x.WskaznikZmiany * x.IloscBrutto * CASE WHEN k.Rodzaj = p.rodzaj THEN 1 ELSE -1 END
+      FROM poz p
+      JOIN tblDokTransSzcz x ON x.UID_Zrodla = p.UID AND x.WK = p.WK AND x.Indeks = p.Indeks
+      JOIN tblZamowieniaDokumenty d ON d.UID_Dok = x.UID_MainTab AND d.UID_Zam = p.zam
+      JOIN tblDokTrans h ON h.UID = x.UID_MainTab AND h.Nr_Mag = p.mag
+      JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+    UNION ALL
+    SELECT l.poz, c.UID, c.WskaznikZmiany * c.IloscBrutto * CASE WHEN k.Rodzaj = p.rodzaj THEN 1 ELSE -1 END
+      FROM linie l
+      JOIN poz p ON p.UID = l.poz
+      JOIN tblDokTransSzcz c ON c.UID_Zrodla = l.UID AND c.WK = p.WK AND c.Indeks = p.Indeks
+      JOIN tblDokTrans h ON h.UID = c.UID_MainTab AND h.Nr_Mag = p.mag
+      JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok),
+przeliczone AS (
+    SELECT p.UID, p.zapisane, p.bo + coalesce((SELECT sum(l.il) FROM linie l WHERE l.poz = p.UID), 0) AS wynik
+      FROM poz p)
+SELECT coalesce(string_agg(p.UID || ' ' || trim_scale(p.zapisane) || '/' || trim_scale(p.wynik), ', ' ORDER BY p.UID),
+                '')
+  FROM przeliczone p WHERE p.zapisane <> p.wynik
+)SQL";
+
+} // namespace
+
+// Customer order 7 ({ZAM-1}, lines 0001 of A and 0002 of B) and own order 3 ({ZW-1}, lines of A and B), all for
+// far more than the rounds issue and receive, and 100 000 of A and B in stock.
+class RealisedTest : public OrdersTest {
+protected:
+    void SetUp() override {
+        OrdersTest::SetUp();
+        db().execScript(QStringLiteral(R"(
+            UPDATE tblZamowieniaSzcz SET IloscZamawiana = 100000 WHERE MainUID = '{ZAM-1}';
+            INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty,
+                                             TerminZaplaty)
+                VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date + 14);
+            INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal) VALUES
+                ('{ZW-1-A}', '{ZW-1}', 1, 'A', 100000, 0, '23', 4.00),
+                ('{ZW-1-B}', '{ZW-1}', 1, 'B', 100000, 0, '23', 4.00);
+        )"));
+        for (const QString& i : {QStringLiteral("A"), QStringLiteral("B")})
+            line(doc(1, 114, day(1, 5).toString(Qt::ISODate)), i, QStringLiteral("100000"), QStringLiteral("5"));
+    }
+    QString rozbieznosci() { return db().scalar(QString::fromUtf8(kRozbieznosci)).toString(); }
+    QString zrealizowano(const QString& uid) {
+        return db()
+            .scalar(
+                QStringLiteral("SELECT trim_scale(coalesce((SELECT IloscZrealizowana FROM tblZamowieniaSzcz "
+                               "WHERE UID = ?), (SELECT IlZreal FROM tblZamowieniaWlasneSzcz WHERE UID = ?)))::text"),
+                {uid, uid})
+            .toString();
+    }
+    // A document under the order's number with one line naming order line `poz`, not counted into the order: an
+    // issue of a customer order's line, a receipt of an own order's.
+    void szkic(const QString& uid, bool wlasne, const QString& poz, const QString& ilosc, DbConnection* c = nullptr) {
+        (c ? *c : db())
+            .exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                 "IDOdbiorcy, Waluta, ZamNr) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ', ?)"),
+                  {uid, wlasne ? 101 : 201, wlasne ? 3 : 7});
+        (c ? *c : db())
+            .exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                                 "VAT, WskaznikZmiany, UID_Zrodla) SELECT ?, WK, Indeks, ?::numeric, 5, 6.15, '23', "
+                                 "1, UID FROM (SELECT UID, WK, Indeks FROM tblZamowieniaSzcz UNION ALL SELECT UID, WK, "
+                                 "Indeks FROM tblZamowieniaWlasneSzcz) s WHERE s.UID = ?"),
+                  {uid, ilosc, poz});
+    }
+};
+
+// One user counts a document into its order while another (the same clerk at a second window) changes it and holds
+// the change open: the count waits for the change and counts what the document then holds, and whatever later
+// changes it follows. A header deleted meanwhile leaves nothing counted.
+TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
+    QString clerk;
+    auto first = login(&clerk);
+    const ConnectParams drugi = loginParams(clerk, QStringLiteral("Haslo-1"));
+    const struct {
+        const char* what;
+        bool own;
+        const char* change;  // by the first window, the document's UID bound
+        const char* counted; // realised once both are through
+        const char* after;   // realised once the document is deleted
+    } cases[] = {
+        {"its only line deleted", false, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
+        {"its line cut from 5 to 1", false, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?", "1",
+         "0"},
+        {"a line of 4 added", false,
+         "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, UID_Zrodla) "
+         "SELECT UID_MainTab, WK, Indeks, 4, Cena, CenaBrutto, VAT, UID_Zrodla FROM tblDokTransSzcz "
+         "WHERE UID_MainTab = ?",
+         "9", "0"},
+        {"its header deleted", false, "DELETE FROM tblDokTrans WHERE UID = ?", "0", "0"},
+        {"an own order's receipt line deleted", true, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
+        {"an own order's receipt line cut", true, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?",
+         "1", "0"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString dok = QStringLiteral("{SZKIC-%1}").arg(++n);
+        const QString poz = k.own ? QStringLiteral("{ZW-1-A}") : pozycja(QStringLiteral("0001"));
+        const QString zam = k.own ? QStringLiteral("{ZW-1}") : QStringLiteral("{ZAM-1}");
+        szkic(dok, k.own, poz, QStringLiteral("5"));
+        first->exec(QStringLiteral("BEGIN"));
+        first->exec(QString::fromLatin1(k.change), {dok});
+        Workstation ws;
+        ws.start(drugi, [&](DbConnection& c) {
+            c.exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane(?, ?)"), {zam, dok});
+        });
+        EXPECT_TRUE(ws.waitsForLock(params())) << "the count did not wait for the change";
+        first->exec(QStringLiteral("COMMIT"));
+        ws.join();
+        const bool deleted = QByteArray(k.change).startsWith("DELETE FROM tblDokTrans ");
+        EXPECT_EQ(ws.sqlState, deleted ? QStringLiteral("KV031") : QString()) << ws.message.toStdString();
+        EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.counted));
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaDokumenty WHERE UID_Dok = ?"), {dok}).toInt(),
+            deleted ? 0 : 1);
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {dok});
+        EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.after));
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+    }
+}
+
+// One user deletes a counted document while another is changing its line: the line's writer holds the line, the
+// deletion waits for it, and whichever trigger runs first, both take their locks in one order (the line, then the
+// order), so no deadlock reaches either user and the order ends with what its documents hold.
+TEST_F(RealisedTest, DeletingACountedDocumentWhileAnotherUserChangesItsLineEndsWithoutADeadlock) {
+    QString druga;
+    auto first = login();
+    login(&druga);
+    const ConnectParams drugi = loginParams(druga, QStringLiteral("Haslo-1"));
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own order's receipt" : "customer order's issue");
+        const QString poz = own ? QStringLiteral("{ZW-1-A}") : pozycja(QStringLiteral("0001"));
+        const QString dok = own ? QStringLiteral("{PZ-D}") : QStringLiteral("{WZ-D}");
+        db().exec(own ? QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego('{ZW-1}', ?, 101, current_date, "
+                                       "jsonb_build_array(jsonb_build_object('UID', ?::text, 'Ilosc', '6', 'Cena', "
+                                       "'4')))")
+                      : QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', ?, 201, current_date, "
+                                       "jsonb_build_array(jsonb_build_object('UID', ?::text, 'Ilosc', '6', 'Cena', "
+                                       "'12.5')))"),
+                  {dok, poz});
+        ASSERT_EQ(zrealizowano(poz), QStringLiteral("6"));
+        // The first holds the line, as a window editing it does ...
+        first->exec(QStringLiteral("BEGIN"));
+        first->exec(QStringLiteral("SELECT 1 FROM tblDokTransSzcz WHERE UID_MainTab = ? FOR UPDATE"), {dok});
+        // ... the second deletes the document and comes to wait for the line ...
+        Workstation ws;
+        ws.start(drugi,
+                 [&](DbConnection& c) { c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {dok}); });
+        ASSERT_TRUE(ws.waitsForLock(params()));
+        // ... and the first cuts the line, which counts into the order, and is through.
+        first->exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 2 WHERE UID_MainTab = ?"), {dok});
+        first->exec(QStringLiteral("COMMIT"));
+        ws.join();
+        EXPECT_EQ(ws.sqlState, QString()) << ws.message.toStdString();
+        EXPECT_EQ(zrealizowano(poz), QStringLiteral("0"));
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+    }
+}
+
+// Users changing counted documents by every path at once, 2 and then 4 of them, each path in its own transaction in
+// an order of the user's own: after every round each order line's realised quantity equals its recount from the
+// documents, and nothing reached a user but the program's own refusals (a return of more than was issued, a counted
+// document's order number, the stock engine's rules), never a deadlock.
+TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
+    QString clerk;
+    login(&clerk);
+    const ConnectParams p = loginParams(clerk, QStringLiteral("Haslo-1"));
+    // The counted documents to start from: two issues and two receipts of both lines.
+    for (int i = 1; i <= 2; ++i) {
+        db().exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', ?, 201, current_date, (SELECT "
+                                 "jsonb_agg(jsonb_build_object('UID', UID, 'Ilosc', '5', 'Cena', '12.5')) "
+                                 "FROM tblZamowieniaSzcz WHERE MainUID = '{ZAM-1}'))"),
+                  {QStringLiteral("{WZ-START-%1}").arg(i)});
+        db().exec(QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego('{ZW-1}', ?, 101, current_date, (SELECT "
+                                 "jsonb_agg(jsonb_build_object('UID', UID, 'Ilosc', '5', 'Cena', '4')) "
+                                 "FROM tblZamowieniaWlasneSzcz WHERE UIDMain = '{ZW-1}'))"),
+                  {QStringLiteral("{PZ-START-%1}").arg(i)});
+    }
+    ASSERT_EQ(rozbieznosci().toStdString(), "");
+    const QString poz2 = pozycja(QStringLiteral("0002"));
+
+    // A line or document of the orders' documents, picked by the user's dice; the first when it rolls past them.
+    const QString linia = QStringLiteral("SELECT x.UID, h.UID AS dok, h.KodDok, h.ZamNr FROM tblDokTransSzcz x "
+                                         "JOIN tblDokTrans h ON h.UID = x.UID_MainTab WHERE h.ZamNr IS NOT NULL "
+                                         "ORDER BY md5(x.UID || ?) LIMIT 1");
+    const QString naglowek = QStringLiteral("SELECT UID FROM tblDokTrans WHERE ZamNr IS NOT NULL "
+                                            "ORDER BY md5(UID || ?) LIMIT 1");
+    const QString jednaLinia = QStringLiteral("SELECT UID FROM (%1) l").arg(linia);
+    using Krok = std::function<void(DbConnection&, const QString& kostka, const QString& nowy)>;
+    // A statement on the line the dice pick (its UID in place of %1).
+    const auto naLinii = [&](const char* sql) -> Krok {
+        return [&, sql](DbConnection& c, const QString& k, const QString&) {
+            c.exec(QString::fromLatin1(sql).arg(jednaLinia), {k});
+        };
+    };
+    const std::vector<std::pair<const char*, Krok>> drogi = {
+        {"issue",
+         [](DbConnection& c, const QString& k, const QString& nowy) {
+             c.exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', ?, 201, current_date, (SELECT "
+                                   "jsonb_agg(jsonb_build_object('UID', UID, 'Ilosc', length(?)::text, 'Cena', "
+                                   "'12.5')) FROM tblZamowieniaSzcz WHERE MainUID = '{ZAM-1}'), true)"),
+                    {nowy, k});
+         }},
+        {"receipt",
+         [](DbConnection& c, const QString&, const QString& nowy) {
+             c.exec(QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego('{ZW-1}', ?, 101, current_date, (SELECT "
+                                   "jsonb_agg(jsonb_build_object('UID', UID, 'Ilosc', '3', 'Cena', '4')) "
+                                   "FROM tblZamowieniaWlasneSzcz WHERE UIDMain = '{ZW-1}'))"),
+                    {nowy});
+         }},
+        {"cut", naLinii("UPDATE tblDokTransSzcz SET IloscBrutto = greatest(IloscBrutto - 1, 0) WHERE UID = (%1)")},
+        {"raise", naLinii("UPDATE tblDokTransSzcz SET IloscBrutto = IloscBrutto + 2 WHERE UID = (%1)")},
+        {"item", naLinii("UPDATE tblDokTransSzcz SET Indeks = CASE WHEN Indeks = 'A' THEN 'B' ELSE 'A' END "
+                         "WHERE UID = (%1)")},
+        {"direction", naLinii("UPDATE tblDokTransSzcz SET WskaznikZmiany = -WskaznikZmiany WHERE UID = (%1)")},
+        {"correction",
+         [&](DbConnection& c, const QString& k, const QString& nowy) {
+             const DbRows l = c.exec(linia, {k});
+             if (l.isEmpty())
+                 return;
+             DbTransaction tx(c);
+             c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                   "IDOdbiorcy, Waluta, ZamNr) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ', ?)"),
+                    {nowy, l.first().value(QStringLiteral("KodDok")), l.first().value(QStringLiteral("ZamNr"))});
+             c.exec(QStringLiteral("SELECT sp_Korekta_KopiowaniePozycji(?, ?, 0, NULL)"),
+                    {l.first().str(QStringLiteral("UID")), nowy});
+             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = greatest(IloscBrutto - 2, 0) "
+                                   "WHERE UID_MainTab = ? AND WskaznikZmiany = 1"),
+                    {nowy});
+             tx.commit();
+         }},
+        {"move",
+         [&](DbConnection& c, const QString& k, const QString&) {
+             c.exec(QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = (%1) WHERE UID = (%2)")
+                        .arg(naglowek, jednaLinia),
+                    {k + QLatin1Char('m'), k});
+         }},
+        {"line deleted", naLinii("DELETE FROM tblDokTransSzcz WHERE UID = (%1)")},
+        {"header deleted",
+         [&](DbConnection& c, const QString& k, const QString&) {
+             c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = (%1)").arg(naglowek), {k});
+         }},
+        {"order number",
+         [&](DbConnection& c, const QString& k, const QString&) {
+             c.exec(
+                 QStringLiteral("UPDATE tblDokTrans SET ZamNr = CASE ZamNr WHEN 7 THEN 3 ELSE 7 END WHERE UID = (%1)")
+                     .arg(naglowek),
+                 {k});
+         }},
+        {"draft counted",
+         [&](DbConnection& c, const QString& k, const QString& nowy) {
+             const bool wlasne = k.at(0) < QLatin1Char('8');
+             szkic(nowy, wlasne, wlasne ? QStringLiteral("{ZW-1-B}") : poz2, QStringLiteral("4"), &c);
+             c.exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane(?, ?)"),
+                    {wlasne ? QStringLiteral("{ZW-1}") : QStringLiteral("{ZAM-1}"), nowy});
+         }},
+    };
+
+    std::mutex zle;
+    QStringList nieoczekiwane;
+    std::atomic<int> odmowy{0};
+    int runda = 0;
+    for (const int uzytkownikow : {2, 2, 2, 4, 4, 4}) {
+        ++runda;
+        SCOPED_TRACE(QStringLiteral("round %1 of %2 users").arg(runda).arg(uzytkownikow).toStdString());
+        std::vector<std::thread> watki;
+        for (int u = 0; u < uzytkownikow; ++u) {
+            watki.emplace_back([&, u] {
+                DbConnection c;
+                c.open(p);
+                QRandomGenerator kostki(quint32(runda * 100 + u));
+                std::vector<size_t> kolejnosc(drogi.size() * 2);
+                for (size_t i = 0; i < kolejnosc.size(); ++i)
+                    kolejnosc[i] = i % drogi.size();
+                std::shuffle(kolejnosc.begin(), kolejnosc.end(), kostki);
+                int nr = 0;
+                for (const size_t d : kolejnosc) {
+                    const QString kostka = QString::number(kostki.generate(), 16);
+                    const QString nowy = QStringLiteral("{R%1-U%2-%3}").arg(runda).arg(u).arg(++nr);
+                    try {
+                        drogi[d].second(c, kostka, nowy);
+                    } catch (const EDatabaseError& e) {
+                        if (c.inTransaction())
+                            c.rollback();
+                        // A line moved to a document another user deleted meanwhile is refused by the lines' key
+                        // to their document, which the program tells in its own words.
+                        const bool doUsunietego =
+                            QByteArray(drogi[d].first) == "move" && e.sqlState() == QLatin1String("23503");
+                        if (e.sqlState().startsWith(QLatin1String("KV")) || doUsunietego) {
+                            ++odmowy;
+                        } else {
+                            const std::lock_guard<std::mutex> lock(zle);
+                            nieoczekiwane << QStringLiteral("%1: %2 %3")
+                                                 .arg(QString::fromLatin1(drogi[d].first), e.sqlState(), e.message());
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread& w : watki)
+            w.join();
+        EXPECT_TRUE(nieoczekiwane.isEmpty()) << nieoczekiwane.join(QLatin1Char('\n')).toStdString();
+        nieoczekiwane.clear();
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+    }
+    // The rounds changed the counts: documents were counted, changed and deleted, not all refused.
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaDokumenty")).toInt(), 10);
+    EXPECT_LT(odmowy.load(), int(drogi.size()) * 2 * 18 / 2);
+}
+
+// An order the issue marked realised is taken back to "in progress" when its documents no longer cover it, and to
+// "waiting" when they hold nothing of it; what the user set stays the user's.
+TEST_F(RealisedTest, AnOrderIssuedWholeIsNoLongerRealisedOnceItsIssueIsCutOrDeleted) {
+    db().exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZamawiana = 4 WHERE MainUID = '{ZAM-1}'"));
+    const QString calosc =
+        QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', ?, 201, current_date, (SELECT jsonb_agg("
+                       "jsonb_build_object('UID', UID, 'Ilosc', '4', 'Cena', '12.5')) FROM tblZamowieniaSzcz "
+                       "WHERE MainUID = '{ZAM-1}'))");
+    const struct {
+        const char* what;
+        const char* change;
+        int status;
+    } cases[] = {
+        {"the issue cut", "UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID_MainTab = ? AND Indeks = 'A'", 2},
+        {"one line of the issue deleted", "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ? AND Indeks = 'B'", 2},
+        {"the issue deleted", "DELETE FROM tblDokTrans WHERE UID = ?", 1},
+        {"a line raised above the order", "UPDATE tblDokTransSzcz SET IloscBrutto = 5 WHERE UID_MainTab = ?", 3},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString wz = QStringLiteral("{WZ-S%1}").arg(++n);
+        db().exec(calosc, {wz});
+        ASSERT_EQ(status(), 3);
+        db().exec(QString::fromLatin1(k.change), {wz});
+        EXPECT_EQ(status(), k.status);
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {wz});
+        db().exec(QStringLiteral("UPDATE tblZamowienia SET Status = 1"));
+    }
+    // A status the user gave stays as the documents change.
+    db().exec(calosc, {QStringLiteral("{WZ-U}")});
+    db().exec(QStringLiteral("UPDATE tblZamowienia SET Status = 5"));
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{WZ-U}'"));
+    EXPECT_EQ(status(), 5);
+}
