@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +41,10 @@ protected:
     SmallScreenTest() { withMainWindow = true; }
     void SetUp() override {
         SalesWindowTest::SetUp();
+        // The dialogs that stand on their own (the search window) are laid out on the screen, not in the main
+        // window: the screen must be the user's too (the test's CMake line gives the offscreen platform its size).
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768))
+            << "run through ctest, which gives this program a 1366x768 screen";
         InstallProgram();
         F_MDI->resize(1366, 768);
         QApplication::processEvents();
