@@ -2,6 +2,7 @@
 // to make the import write what it must not.
 #include "ExchangeFixture.h"
 #include "U_DokMagXml.h"
+#include "U_DokMagXmlDb.h"
 #include "Waits.h"
 
 #include <QFile>
@@ -234,6 +235,69 @@ TEST_F(DokMagXml, ACardWhoseUidAnotherCardHoldsIsRefusedWhole) {
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 1);
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(), 0);
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt(), 0);
+}
+
+// A line of a file is known by the hash of its values as the server writes them as a jsonb object: the import hashed
+// that text on the server before and hashes it itself now, so a file read in before is still known. Each case holds
+// values of one kind as the reader gives them, and the server's own text of the same values is the reference.
+using DokMagXmlSkrot = DbTest;
+
+TEST_F(DokMagXmlSkrot, ALineIsKnownByTheHashTheServerGivesItsValues) {
+    const QStringList names = XmlKolumnyLinii().mid(1);
+    auto line = [&](std::initializer_list<std::pair<const char*, QVariant>> set) {
+        QVariantList v(names.size());
+        for (const auto& [name, value] : set)
+            v[names.indexOf(QString::fromLatin1(name))] = value;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"every value missing", line({})},
+        {"an everyday line", line({{"WK", 1},
+                                   {"Indeks", QStringLiteral("T000002")},
+                                   {"Cena", QStringLiteral("1.2500")},
+                                   {"IloscBrutto", QStringLiteral("2.000")},
+                                   {"VAT", QStringLiteral("23")},
+                                   {"Opis", QStringLiteral("pozycja '1' <b>")},
+                                   {"WazneOd", QDateTime(QDate(2026, 1, 2), QTime(0, 0))},
+                                   {"TerminPrzydDoSpoz", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))}})},
+        {"quotes and backslashes", line({{"Opis", QStringLiteral("a \"b\" \\c\\ \\\"")}})},
+        {"control characters",
+         line({{"Opis", QStringLiteral("t\tn\nr\rb\bf\f") + QChar(1) + QChar(0x1f) + QChar(0x7f) + QChar(0x20)}})},
+        {"letters beyond ASCII",
+         line({{"Opis", QStringLiteral("Zażółć gęślą jaźń € \U0001F600")}, {"Indeks", QStringLiteral("ŁÓDŹ")}})},
+        {"whole numbers and Booleans",
+         line({{"WK", qlonglong(9223372036854775807LL)}, {"IDKrajuPochTowaru", -5}, {"Cena", true}, {"Opis", false}})},
+        {"empty texts", line({{"Opis", QStringLiteral("")}, {"Indeks", QStringLiteral(" ")}})},
+    };
+    for (const Case& c : cases) {
+        QStringList pairs;
+        QVariantList args;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant& v = c.values[i];
+            const char* type = "text";
+            QVariant arg = v;
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                type = "bigint";
+            else if (v.typeId() == QMetaType::Bool)
+                type = "boolean";
+            else if (v.typeId() == QMetaType::QDateTime)
+                arg = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            pairs << QStringLiteral("'%1', CAST(? AS %2)").arg(names[i].toLower(), QLatin1String(type));
+            args << arg;
+        }
+        const QString server =
+            db().scalar(
+                    QStringLiteral("SELECT encode(sha256(convert_to(CAST(jsonb_build_object(%1) AS text), 'UTF8')), "
+                                   "'hex')")
+                        .arg(pairs.join(QStringLiteral(", "))),
+                    args)
+                .toString();
+        EXPECT_EQ(XmlSkrotLinii(names, c.values), server) << c.name;
+    }
 }
 
 // Several users read one file that brings cards, dictionary rows and assortments new to the database, each into a

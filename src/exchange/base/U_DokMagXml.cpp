@@ -531,6 +531,48 @@ QByteArray JsonRow(const QStringList& names, const QVariantList& values) {
     return out;
 }
 
+// A value in COPY's text format, as the text its column's type reads (the text a JSON value of it would give): null
+// as \N; a whole number in digits, a Boolean as true or false, a date and time as yyyy-MM-ddTHH:mm:ss, anything else
+// as its text, exact decimals among them; a backslash, tab, newline and carriage return escaped.
+void AppendCopy(QByteArray& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += "\\N";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out += QByteArray::number(v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case QMetaType::QDateTime:
+        out += v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+        return;
+    default:
+        break;
+    }
+    for (const char ch : v.toString().toUtf8()) {
+        switch (ch) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += ch;
+        }
+    }
+}
+
 constexpr int BatchRows = 1000;
 constexpr qsizetype BatchBytes = 1 << 20;
 
@@ -600,7 +642,7 @@ public:
     // After the whole file: the lines, now that every card they need is in place.
     void Finish() {
         FlushLines();
-        if (m_lineBatch > 0) {
+        if (m_linesStored) {
             const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
             m_wynik.linie = z.dodane;
             m_wynik.juzDodane = z.juzDodane;
@@ -618,33 +660,11 @@ private:
 
     // ---- lines
     void Line(const TXmlElement& item) {
-        static const char* const columns[] = {"WK",
-                                              "Indeks",
-                                              "Cena",
-                                              "CenaBrutto",
-                                              "IloscBrutto",
-                                              "IloscNetto",
-                                              "IloscKlienta",
-                                              "VAT",
-                                              "CenaZbytuNetto",
-                                              "Opis",
-                                              "WazneOd",
-                                              "CenaZakupu",
-                                              "IDKrajuPochTowaru",
-                                              "NrPartiiWpr",
-                                              "NrZezwSanepidu",
-                                              "TerminPrzydDoSpoz",
-                                              "UpustProcent",
-                                              "IndeksKlienta"};
-        static const QStringList names = [] {
-            QStringList n{QStringLiteral("UID")};
-            for (const char* c : columns)
-                n << QString::fromLatin1(c);
-            return n;
-        }();
-        QVariantList values{NewGuid()};
-        for (const char* c : columns) {
-            const QString column = QString::fromLatin1(c);
+        // The columns of the line but its new key, as the file names them.
+        static const QStringList names = XmlKolumnyLinii().mid(1);
+        QVariantList values;
+        values.reserve(names.size());
+        for (const QString& column : names) {
             const TXmlElement* found = nullptr;
             for (int i = 0; i < item.childCount() && !found; ++i) {
                 const TXmlElement* e = item.child(i);
@@ -654,11 +674,16 @@ private:
             values << (found ? ColumnValue(found) : QVariant());
         }
         RefuseNulCharacters(values);
-        if (m_lines.size() > 1)
-            m_lines += ',';
-        else
-            m_lines = "[";
-        m_lines += JsonRow(names, values);
+        m_lines += QByteArray::number(++m_lineNo);
+        m_lines += '\t';
+        m_lines += XmlSkrotLinii(names, values).toLatin1();
+        m_lines += '\t';
+        m_lines += NewGuid().toLatin1();
+        for (const QVariant& v : values) {
+            m_lines += '\t';
+            AppendCopy(m_lines, v);
+        }
+        m_lines += '\n';
         if (++m_linesInBatch >= BatchRows || m_lines.size() >= BatchBytes)
             FlushLines();
     }
@@ -666,10 +691,10 @@ private:
     void FlushLines() {
         if (m_linesInBatch == 0)
             return;
-        if (m_lineBatch == 0)
+        if (!m_linesStored)
             XmlBuforLinii(m_c);
-        m_lines += ']';
-        XmlDodajPartieLinii(m_c, ++m_lineBatch, m_lines);
+        m_linesStored = true;
+        XmlDodajPartieLinii(m_c, m_lines);
         m_lines.clear();
         m_linesInBatch = 0;
     }
@@ -922,7 +947,8 @@ private:
     bool m_asortLocked = false;
     QByteArray m_lines;
     int m_linesInBatch = 0;
-    int m_lineBatch = 0;
+    int m_lineNo = 0;
+    bool m_linesStored = false;
 };
 
 namespace {
