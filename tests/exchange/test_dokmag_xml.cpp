@@ -5,7 +5,9 @@
 #include "U_DokMagXmlDb.h"
 #include "Waits.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kalvero::test {
@@ -204,6 +206,36 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
         3);
 }
 
+// The file is read once, when it is loaded: what the question showed is what the import writes, whatever happens to
+// the file afterwards, and what the reading set aside for the import lies in a temporary file that goes with the
+// importer (before, the import read the file again and refused it once it had changed or gone).
+TEST_F(DokMagXml, TheImportWritesWhatTheLoadingReadAndLeavesNoFileBehind) {
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    QTemporaryDir temp;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    auto setAside = [&] { return QDir(temp.path()).entryList(QDir::Files).size(); };
+    DbConnection& cel = second();
+    {
+        TZorv_ImportDokMagFromXml imp(cel, secondDoc());
+        ASSERT_EQ(imp.LoadFromFile(path), 1);
+        ASSERT_TRUE(imp.IsStockDocument());
+        ASSERT_TRUE(QFile::remove(path));
+        const TDokMagXmlWynik w = imp.Run();
+        EXPECT_EQ(w.linie, 2);
+    }
+    EXPECT_EQ(setAside(), 0);
+    qputenv("TMPDIR", tmpdir);
+    const QString lines = QStringLiteral("SELECT Indeks || ' ' || IloscBrutto || ' ' || Cena AS s FROM tblDokTransSzcz "
+                                         "WHERE UID_MainTab = ? ORDER BY Indeks");
+    EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
+}
+
 // A card new to the database by its item code whose UID another card of the database holds is no card another user
 // added meanwhile: the import is refused whole, naming the row, and writes nothing.
 TEST_F(DokMagXml, ACardWhoseUidAnotherCardHoldsIsRefusedWhole) {
@@ -264,6 +296,9 @@ TEST_F(DokMagXmlSkrot, ALineIsKnownByTheHashTheServerGivesItsValues) {
                                    {"Opis", QStringLiteral("pozycja '1' <b>")},
                                    {"WazneOd", QDateTime(QDate(2026, 1, 2), QTime(0, 0))},
                                    {"TerminPrzydDoSpoz", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))}})},
+        {"dates of the first and the last years",
+         line({{"WazneOd", QDateTime(QDate(999, 5, 6), QTime(0, 0))},
+               {"TerminPrzydDoSpoz", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))}})},
         {"quotes and backslashes", line({{"Opis", QStringLiteral("a \"b\" \\c\\ \\\"")}})},
         {"control characters",
          line({{"Opis", QStringLiteral("t\tn\nr\rb\bf\f") + QChar(1) + QChar(0x1f) + QChar(0x7f) + QChar(0x20)}})},
@@ -296,7 +331,7 @@ TEST_F(DokMagXmlSkrot, ALineIsKnownByTheHashTheServerGivesItsValues) {
                         .arg(pairs.join(QStringLiteral(", "))),
                     args)
                 .toString();
-        EXPECT_EQ(XmlSkrotLinii(names, c.values), server) << c.name;
+        EXPECT_EQ(XmlSkrotLinii(c.values), server) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <algorithm>
+#include <cstdio>
 
 namespace kalvero {
 
@@ -45,6 +46,15 @@ const QStringList& XmlKolumnyLinii() {
     return columns;
 }
 
+QByteArray XmlDataCzas(const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second());
+    return QByteArray(text, n);
+}
+
 namespace {
 
 // A value as jsonb writes it: a text escaped as its output escapes one, a whole number in digits.
@@ -64,11 +74,15 @@ void AppendJsonbValue(QByteArray& out, const QVariant& v) {
     default:
         break;
     }
-    const QByteArray text = v.typeId() == QMetaType::QDateTime
-                                ? v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
-                                : v.toString().toUtf8();
+    const QByteArray text = v.typeId() == QMetaType::QDateTime ? XmlDataCzas(v.toDateTime()) : v.toString().toUtf8();
     out += '"';
-    for (const char ch : text) {
+    qsizetype plain = 0; // the start of the characters written as they are
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\')
+            continue;
+        out.append(text.constData() + plain, i - plain);
+        plain = i + 1;
         switch (ch) {
         case '\b':
             out += "\\b";
@@ -92,32 +106,48 @@ void AppendJsonbValue(QByteArray& out, const QVariant& v) {
             out += "\\\\";
             break;
         default:
-            if (static_cast<unsigned char>(ch) < 0x20)
-                out += "\\u00" + QByteArray::number(static_cast<unsigned char>(ch), 16).rightJustified(2, '0');
-            else
-                out += ch;
+            out += "\\u00" + QByteArray::number(ch, 16).rightJustified(2, '0');
         }
     }
+    out.append(text.constData() + plain, text.size() - plain);
     out += '"';
+}
+
+// The keys of a line's jsonb object as it orders them (shorter first, then by their bytes), each with the place of
+// its value and its text up to the value.
+struct KluczJsonb {
+    QByteArray text;
+    int value;
+};
+
+const QList<KluczJsonb>& KluczeJsonb() {
+    static const QList<KluczJsonb> keys = [] {
+        const QStringList names = XmlKolumnyLinii().mid(1);
+        QList<KluczJsonb> out;
+        for (int i = 0; i < names.size(); ++i)
+            out.append({names[i].toLower().toUtf8(), i});
+        std::sort(out.begin(), out.end(), [](const KluczJsonb& a, const KluczJsonb& b) {
+            return a.text.size() != b.text.size() ? a.text.size() < b.text.size() : a.text < b.text;
+        });
+        for (KluczJsonb& k : out)
+            k.text = '"' + k.text + "\": ";
+        return out;
+    }();
+    return keys;
 }
 
 } // namespace
 
-QString XmlSkrotLinii(const QStringList& names, const QVariantList& values) {
-    // A jsonb object keeps its keys shorter first, then by their bytes, and writes ", " and ": " between them.
-    QList<std::pair<QByteArray, int>> keys;
-    keys.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i)
-        keys.append({names[i].toLower().toUtf8(), i});
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
-    });
-    QByteArray text = "{";
-    for (const auto& [key, i] : keys) {
+QString XmlSkrotLinii(const QVariantList& values) {
+    // The object's text as jsonb writes it: ", " between the keys.
+    QByteArray text;
+    text.reserve(512);
+    text += '{';
+    for (const KluczJsonb& k : KluczeJsonb()) {
         if (text.size() > 1)
             text += ", ";
-        text += '"' + key + "\": ";
-        AppendJsonbValue(text, values.value(i));
+        text += k.text;
+        AppendJsonbValue(text, values.value(k.value));
     }
     text += '}';
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());

@@ -3,6 +3,7 @@
 #include "U_DbConnection.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -17,9 +18,11 @@ namespace kalvero {
 // The columns a line of the file gives, in the order the batches carry them: its new key first.
 const QStringList& XmlKolumnyLinii();
 // The hash a line of the file is known by (its claim, tblZaimportowaneLinie): sha256, in hex, of its values but its
-// key (`names` and `values` in the order of XmlKolumnyLinii, without UID) as the server writes them as a jsonb
-// object keyed by the lower-case names: the text the import has always hashed, so a file read in before is known.
-QString XmlSkrotLinii(const QStringList& names, const QVariantList& values);
+// key (in the order of XmlKolumnyLinii, without UID) as the server writes them as a jsonb object keyed by the
+// lower-case names of their columns: the text the import has always hashed, so a file read in before is known.
+QString XmlSkrotLinii(const QVariantList& values);
+// A date and time as a line's values carry it, to the hash and to the server: yyyy-MM-ddTHH:mm:ss.
+QByteArray XmlDataCzas(const QDateTime& value);
 
 // The batch store of the lines read before the cards they need: empty, for this transaction only, its columns typed
 // as the line table's.
