@@ -197,6 +197,10 @@
 //       run 1: 1.68, 1.53, 1.60; 1.61, 1.45, 1.50; 1.66, 1.40, 1.48; 1.51 (30.3 / 20.4 ms), 1.35, 1.29: exit 0
 //       run 2: 1.71, 1.50, 1.53; 1.69 (26.2 / 11.1 ms), 1.58, 1.27; 1.70, 1.47, 1.33; 1.51, 1.42, 1.43: exit 0
 //     Parts 1-4 in the same conditions: 1.02 and 0.99; 1.85; 9.9 s holding no advisory lock; 1.29 and 1.49: exit 0.
+//
+// The kept line count added to by one routine, sp_StanDokTransDodaj, for the inserted lines' statement trigger too (17
+// Dec 2026, parts 2 and 4, the server and the benchmark pinned to one processor each, load 13-16 on 8 cores): 2.
+// 469 / 321 ms (paired 1.48); 4. save 1,290 / 794 ms (paired 1.63), deletion 303 / 192 ms (paired 1.58): exit 0.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchMinimalWrites.h"

@@ -459,6 +459,13 @@
 //                                       from the 200,000 in 261 s) 1.24 (1.65; 429 / 354 ms): exit 0
 //    Every size from 20,000 to 1,000,000 lines is within both goals; the smallest database keeps the thinnest margin,
 //    its minimal writes being the smallest against the engine's fixed work (the row trigger, the queue, the reading).
+//    The kept line count added to by one routine (17 Dec 2026): the inserted lines' statement trigger no longer adds to
+//    the document's kept row itself but through sp_StanDokTransDodaj, as the other writers of lines do, which keeps the
+//    place of the row's last version for the transaction (the trigger kept it before). A/B in psql on the kept 20,000
+//    lines, the two versions of the three routines loaded in turn (four rounds of two), the server on one processor:
+//    1,000 single-line statements in one transaction 1,234-1,812 ms before (median 1,706), 1,270-1,975 ms after
+//    (median 1,717), load 13-16 on 8 cores. The benchmark after it (--lines 20000 --fifo --keep, the server and the
+//    benchmark pinned): one statement 1.09 (1,113 / 1,053 ms), one statement per line 1.80 (5,008 / 2,649 ms): exit 0.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,

@@ -1,8 +1,9 @@
 -- The locks the engine queues its writers on (the numbering's series, the booking's items and groups of items): a
 -- row per key in toolZamkiSilnika, locked alone or in share until the transaction ends. No login may read, write or
--- lock those rows, so no login can hold the engine's saves up by taking a key itself, as it could with the server's
--- advisory locks, which every login may take under any key. Several keys are taken in ascending order, so writers
--- that need several queue instead of deadlocking; a key met for the first time gets its row.
+-- lock those rows, so no login can hold the engine's saves up by taking a key itself; the routines that run with a
+-- login's rights reach them through sp_ZamekZapisu, which takes a key only for work the login may do. Several keys are
+-- taken in ascending order, so writers that need several queue instead of deadlocking; a key met for the first time
+-- gets its row.
 --
 -- A wait is bounded by the session's lock_timeout: false when another transaction held a key longer, and the caller
 -- then names in its refusal what was waited for. A key that is free is taken without the sub-transaction that

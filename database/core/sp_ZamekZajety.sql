@@ -16,3 +16,5 @@ $$;
 
 REVOKE ALL ON FUNCTION sp_ZamekZajety(text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION sp_ZamekZajety(text) TO kalvero_silnik;
+-- A search that steps over keys held by others with the login's rights (sp_ZajmijNumerPalety) ends with it too.
+GRANT EXECUTE ON FUNCTION sp_ZamekZajety(text) TO kalvero_uzytkownicy;

@@ -1,13 +1,66 @@
+-- The guard's check of one value of a column of kind p_Rodzaj (as the trigger's arguments give it), read from its
+-- text; p_Opis names it in the refusal, p_Wiersz is the row it belongs to (an order line's quantity is checked at
+-- its item's unit: without the row it is not checked here). Refuses with KV054 (22007 for a date).
+CREATE OR REPLACE FUNCTION Fn_SprawdzWartoscKolumny(p_Rodzaj text, p_Tekst text, p_Opis text, p_Wiersz jsonb)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_data timestamp;
+BEGIN
+    IF p_Tekst IS NULL THEN
+        RETURN;
+    END IF;
+    CASE p_Rodzaj
+    WHEN 'D' THEN
+        v_data := p_Tekst::timestamp;
+        IF NOT (v_data >= '1753-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
+            RAISE EXCEPTION USING ERRCODE = '22007',
+                MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', p_Opis, p_Tekst);
+        END IF;
+    WHEN 'K' THEN
+        PERFORM Fn_SprawdzKurs(p_Tekst::numeric, p_Opis);
+    WHEN 'C' THEN
+        PERFORM Fn_SprawdzCene(p_Tekst::numeric,
+                               CASE WHEN p_Wiersz IS NULL THEN p_Opis ELSE format('Pozycja %s', p_Wiersz ->> 'indeks') END);
+    WHEN 'L' THEN
+        PERFORM Fn_SprawdzZakres(p_Tekst::numeric, p_Opis, 0, 1e15, 'nieprawidłowa liczba',
+                                 'liczba nie mniejsza od zera');
+    WHEN 'P' THEN
+        -- Nought is as wrong here as a number below the range, and is told the same way.
+        IF p_Tekst::numeric = 0 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV054',
+                MESSAGE = format('%s: nieprawidłowa liczba %s (liczba większa od zera).', p_Opis,
+                                 replace(p_Tekst, '.', ','));
+        END IF;
+        PERFORM Fn_SprawdzZakres(p_Tekst::numeric, p_Opis, 0, 1e15, 'nieprawidłowa liczba',
+                                 'liczba większa od zera');
+    WHEN 'N' THEN
+        IF p_Tekst IN ('NaN', 'Infinity', '-Infinity') THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', p_Opis, p_Tekst);
+        END IF;
+    WHEN 'I' THEN
+        IF p_Wiersz IS NOT NULL AND p_Tekst::numeric <> 0 THEN
+            PERFORM Fn_SprawdzIlosc(p_Tekst::numeric, (p_Wiersz ->> 'wk')::integer, p_Wiersz ->> 'indeks',
+                                    format('Pozycja %s', p_Wiersz ->> 'indeks'));
+        END IF;
+    END CASE;
+END;
+$$;
+
 -- One guard of the values a login writes into the program's tables, whatever writes them (a window, a routine, a
 -- plain statement): every date and time column keeps a day the program's date fields can hold (01-01-1753 to
 -- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
 -- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
 -- a line may be kept while its quantity is still to be agreed), the amounts that are never below zero (prices of
 -- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, the
--- ratios of clients' own codes, terms) at least 0, and every other number a finite one: NaN is named here rather
--- than refused by the column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'K:column', 'I:column' (with
--- the row's WK and Indeks), 'C:column', 'L:column' (at least 0) or 'N:column' (finite). The trigger fires only for a
--- row that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
+-- numerators of clients' own codes, terms) at least 0, the amounts something is divided by (the denominators of
+-- clients' own codes) above 0, and every other number a finite one: NaN is named here rather than refused by the
+-- column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column',
+-- 'K:column', 'I:column' (with the row's WK and Indeks), 'C:column', 'L:column' (at least 0), 'P:column' (above 0) or
+-- 'N:column' (finite). The trigger fires only for a row that breaks one of them (its WHEN clause), so ordinary writes
+-- pay nothing for it.
 CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -17,40 +70,11 @@ DECLARE
     v_wiersz jsonb := to_jsonb(NEW);
     v_arg text;
     v_kol text;
-    v_tekst text;
-    v_data timestamp;
-    v_opis text;
 BEGIN
     FOREACH v_arg IN ARRAY TG_ARGV LOOP
         v_kol := substr(v_arg, 3);
-        v_tekst := v_wiersz ->> lower(v_kol);
-        CONTINUE WHEN v_tekst IS NULL;
-        v_opis := format('%s.%s', TG_TABLE_NAME, v_kol);
-        CASE left(v_arg, 1)
-        WHEN 'D' THEN
-            v_data := v_tekst::timestamp;
-            IF NOT (v_data >= '1753-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
-                RAISE EXCEPTION USING ERRCODE = '22007',
-                    MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', v_opis,
-                                     v_tekst);
-            END IF;
-        WHEN 'K' THEN
-            PERFORM Fn_SprawdzKurs(v_tekst::numeric, v_opis);
-        WHEN 'C' THEN
-            PERFORM Fn_SprawdzCene(v_tekst::numeric, format('Pozycja %s', v_wiersz ->> 'indeks'));
-        WHEN 'L' THEN
-            PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
-                                     'liczba nie mniejsza od zera');
-        WHEN 'N' THEN
-            IF v_tekst IN ('NaN', 'Infinity', '-Infinity') THEN
-                RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', v_opis, v_tekst);
-            END IF;
-        WHEN 'I' THEN
-            IF v_tekst::numeric <> 0 THEN
-                PERFORM Fn_SprawdzIlosc(v_tekst::numeric, (v_wiersz ->> 'wk')::integer, v_wiersz ->> 'indeks',
-                                        format('Pozycja %s', v_wiersz ->> 'indeks'));
-            END IF;
-        END CASE;
+        PERFORM Fn_SprawdzWartoscKolumny(left(v_arg, 1), v_wiersz ->> lower(v_kol),
+                                         format('%s.%s', TG_TABLE_NAME, v_kol), v_wiersz);
     END LOOP;
     RETURN NEW;
 END;
@@ -100,7 +124,7 @@ BEGIN
                                 ('tblkalkc', 'gramatura', 'L'),
                                 ('tblkalkcszcz', 'ilosc', 'L'),
                                 ('tslobceindeksy', 'obcyprzelicznikjm', 'L'),
-                                ('tslobceindeksy', 'obcymianownikjm', 'L'),
+                                ('tslobceindeksy', 'obcymianownikjm', 'P'),
                                 ('tblzamowienia', 'terminrealizacji', 'L'),
                                 ('tblzamowieniaszcz', 'ilosczrealizowana', 'L'),
                                 ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)
@@ -116,6 +140,7 @@ BEGIN
                           WHEN 'K' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1000000)', k.kol)
                           WHEN 'C' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
                           WHEN 'L' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
+                          WHEN 'P' THEN format('NOT (NEW.%1$I > 0 AND NEW.%1$I < 1e15)', k.kol)
                           WHEN 'N' THEN format('NEW.%1$I IN (''NaN'', ''Infinity'', ''-Infinity'')', k.kol)
                           ELSE format('NOT (NEW.%1$I = 0 OR NEW.%1$I >= 1 AND NEW.%1$I < 1e12)', k.kol) END,
                           ' OR ' ORDER BY k.kol) AS warunek

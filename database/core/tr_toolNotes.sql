@@ -1,4 +1,6 @@
--- A note's writer is the login that adds it and stays so; the login a note is sent to may only mark it read.
+-- A note's writer is the login that adds it and stays so; the login a note is sent to may mark it read or delete it
+-- (its list of received notes offers both), but not change it. Other logins' notes are out of reach by the table's
+-- row policies.
 CREATE OR REPLACE FUNCTION tr_toolNotes()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -14,7 +16,8 @@ BEGIN
         IF (NEW.Priorytet, NEW.Poufnosc, NEW.Tytul, NEW.Tresc, NEW.PokazDla)
            IS DISTINCT FROM (OLD.Priorytet, OLD.Poufnosc, OLD.Tytul, OLD.Tresc, OLD.PokazDla) THEN
             RAISE EXCEPTION USING ERRCODE = '42501',
-                MESSAGE = 'Notkę może zmienić tylko jej autor; odbiorca może ją tylko oznaczyć jako przeczytaną.',
+                MESSAGE = 'Notkę może zmienić tylko jej autor; odbiorca może ją tylko oznaczyć jako przeczytaną '
+                          'albo usunąć.',
                 DETAIL = format('Notka %s, autor %s, użytkownik %s.', OLD.ID, OLD.Uzytkownik, session_user);
         END IF;
         NEW.Aktualizacja := OLD.Aktualizacja;

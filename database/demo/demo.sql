@@ -47,15 +47,18 @@ INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('tslasortyment', 'asortyment'), greatest(3, (SELECT max(Asortyment) FROM tslAsortyment)));
 
--- A few items; the bar codes carry valid EAN-13 check digits.
-INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy) VALUES
+-- A few items; the bar codes carry valid EAN-13 check digits. An item there already is left as it is (asked first:
+-- a code saved again is refused before any conflict could pass it over).
+INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy)
+SELECT v.* FROM (VALUES
     (1, 'MAKA-TORTOWA', 'Mąka tortowa typ 450, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000015'),
     (1, 'CUKIER-BIALY', 'Cukier biały kryształ, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000022'),
     (1, 'OLEJ-RZEPAK', 'Olej rzepakowy 1 l', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000039'),
     (1, 'KAWA-ZIARNO', 'Kawa ziarnista 500 g', 1, 'Artykuły spożywcze', 'szt', '23', '5900000000046'),
     (1, 'ZAPALKI', 'Zapałki, opakowanie 10 pudełek', 2, 'Chemia i drobiazgi', 'opak', '23', NULL),
     (2, 'TRANSPORT', 'Usługa transportowa', 3, 'Usługi', 'szt', '23', NULL)
-ON CONFLICT DO NOTHING;
+) AS v(WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy)
+WHERE NOT EXISTS (SELECT 1 FROM tblKartOp k WHERE k.WK = v.WK AND k.Indeks = v.Indeks::citext);
 
 -- Clients; client 1 is the own company.
 INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Akronim, Nazwa_Firmy, Ulica, Miasto, Kod_Pocztowy, IDKraju, NIP, NIP_BEZ,

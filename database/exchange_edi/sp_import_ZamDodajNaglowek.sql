@@ -40,8 +40,8 @@ BEGIN
                              p_NrMag);
     END IF;
     -- Imports of one order number for one delivery point queue here, so the second sees the first one's order.
-    PERFORM pg_advisory_xact_lock(hashtext('sp_import_ZamDodajNaglowek'),
-                                  hashtext(coalesce(btrim(p_ILN), '') || '|' || coalesce(lower(v_nrZam), '')));
+    PERFORM sp_ZamekZapisu('ImportZamowienia', p_NrMag,
+                           coalesce(btrim(p_ILN), '') || '|' || coalesce(lower(v_nrZam), ''), true);
     IF EXISTS (SELECT 1 FROM tblZamowienia z JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
                 WHERE lower(btrim(z.NrZamKlienta, E' \t\r\n')) = lower(v_nrZam) AND k.ILN = btrim(p_ILN)) THEN
         RAISE EXCEPTION 'Zamówienie o takim numerze już istnieje' USING ERRCODE = 'KV056';

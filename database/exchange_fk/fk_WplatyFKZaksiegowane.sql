@@ -12,7 +12,7 @@ AS $$
 DECLARE
     v_ile integer;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('fk_WplatyFKZaksiegowane'), coalesce(p_NrMag, 0));
+    PERFORM sp_ZamekZapisu('WplatyFK', p_NrMag, NULL, true);
     SELECT count(*) INTO v_ile
       FROM tblWplatySzcz s
       JOIN tblWplaty w ON w.UID = s.UID_MainTab

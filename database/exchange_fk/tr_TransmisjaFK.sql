@@ -31,7 +31,7 @@ BEGIN
     PERFORM Fn_SprawdzDate(p_DataDo);
     -- One new transfer of a warehouse at a time: the lock lasts until the caller's transaction ends with the
     -- documents marked, so a second run meets it and says so instead of choosing documents being sent.
-    IF NOT pg_try_advisory_xact_lock(hashtext('tr_TransmisjaFK'), p_NrMag) THEN
+    IF NOT sp_ZamekZapisu('TransmisjaFK', p_NrMag, NULL, false) THEN
         RAISE EXCEPTION 'Transmisja dokumentów tego magazynu jest właśnie wykonywana' USING ERRCODE = 'KV057';
     END IF;
     DELETE FROM tblTransmisjaFK_Wybor WHERE NrMag = p_NrMag AND Rodzaj = 'D';

@@ -15,7 +15,7 @@ BEGIN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
     END IF;
     -- One new payment transfer of a warehouse at a time, until the caller's transaction ends.
-    IF NOT pg_try_advisory_xact_lock(hashtext('tr_TransmisjaFK_Wyc'), p_NrMag) THEN
+    IF NOT sp_ZamekZapisu('TransmisjaFKWyc', p_NrMag, NULL, false) THEN
         RAISE EXCEPTION 'Transmisja zapłat tego magazynu jest właśnie wykonywana' USING ERRCODE = 'KV057';
     END IF;
     DELETE FROM tblTransmisjaFK_Wybor WHERE NrMag = p_NrMag AND Rodzaj IN ('S', 'Z');

@@ -21,7 +21,7 @@ BEGIN
     END IF;
     -- Buyers filling orders for one warehouse at once take turns, so that each counts what the others' orders
     -- (drafts too) already bring and the minimum is not ordered twice over.
-    PERFORM pg_advisory_xact_lock(hashtext('sp_GenerujZamowienieWlasne'), coalesce(p_NrMag, 0));
+    PERFORM sp_ZamekZapisu('ZamowienieWlasne', p_NrMag, NULL, true);
     INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal, ZapasMin, VAT, CenaReal, NrMag, Stan)
     SELECT p_UID::citext, t.WK, t.Indeks, t.Zapas_Min - t.Stan - t.WDrodze, 0, t.Zapas_Min, t.VAT,
            Fn_OstatniaCenaZakupu(p_NrMag, t.WK, t.Indeks, 1, 'infinity'::timestamp), p_NrMag, t.Stan

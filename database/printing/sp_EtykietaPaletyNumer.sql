@@ -1,6 +1,7 @@
 -- Hands out the number of a pallet whose label is being printed: the first number from p_NrOd on that no pallet
--- or registration holds yet, logged at once with the label's line, packages and net mass. Numbers are handed out
--- under one lock, so two users printing at once never get the same one; the unique key stands behind it.
+-- or registration holds yet (sp_ZajmijNumerPalety, which takes it under a lock of its own, so two users printing at
+-- once never get the same one, and neither waits for the other), logged at once with the label's line, packages and
+-- net mass; the unique key stands behind it.
 CREATE OR REPLACE FUNCTION sp_EtykietaPaletyNumer(p_UID text, p_NrOd integer, p_IloscOpakowan integer,
                                                   p_Waga numeric)
 RETURNS integer
@@ -19,10 +20,9 @@ BEGIN
     IF p_IloscOpakowan < 0 THEN
         RAISE EXCEPTION 'Ilość opakowań nie może być ujemna' USING ERRCODE = 'P0001';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
-    WHILE EXISTS (SELECT 1 FROM tblEtykietaPaletyLog WHERE NrPalety = nr) LOOP
-        nr := nr + 1;
-    END LOOP;
+    IF nr <= 9999999 THEN
+        nr := sp_ZajmijNumerPalety(nr);
+    END IF;
     IF nr > 9999999 THEN
         RAISE EXCEPTION 'Numer palety % przekracza 7 cyfr: podaj wolny numer od 1 do 9999999', nr
             USING ERRCODE = 'P0001';

@@ -21,8 +21,12 @@ BEGIN
         RAISE EXCEPTION 'Pozycja dokumentu nie istnieje' USING ERRCODE = 'P0001';
     END IF;
     SELECT * INTO r FROM pr_RozchodPalety(ean::bigint, p_IloscOpakowan);
-    PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
+    -- The number after the highest logged, or the first after it that no other user is taking at this moment, taken
+    -- as the label numbering takes it.
     SELECT coalesce(max(NrPalety), 0) + 1 INTO nr FROM tblEtykietaPaletyLog;
+    IF nr <= 9999999 THEN
+        nr := sp_ZajmijNumerPalety(nr);
+    END IF;
     IF nr > 9999999 THEN
         RAISE EXCEPTION 'Wyczerpano siedmiocyfrowe numery rejestracji palet (ostatni %)', nr - 1
             USING ERRCODE = 'P0001';

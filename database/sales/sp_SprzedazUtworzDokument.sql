@@ -22,7 +22,7 @@ DECLARE
 BEGIN
     PERFORM sp_SprawdzPrawoZapisu('miFakturowanie');
     IF coalesce(trim(p_UID), '') <> '' THEN
-        PERFORM pg_advisory_xact_lock(hashtext('sp_SprzedazUtworzDokument'), hashtext(upper(trim(p_UID))));
+        PERFORM sp_ZamekZapisu('SprzedazSzybka', p_NrMag, upper(trim(p_UID)), true);
         RETURN QUERY SELECT 2, h.UID::varchar FROM tblDokTrans h
                       WHERE h.UID_DokSprzedazy = p_UID::citext
                         AND EXISTS (SELECT 1 FROM tblDokSprzedazy d WHERE d.UID = h.UID_DokSprzedazy)

@@ -13,10 +13,17 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
-    PERFORM pg_advisory_xact_lock(hashtext('tblDokSprzedazy_NrWpisany'),
-                                  hashtext(NEW.NrMag || '/' || coalesce(nullif(NEW.ZmienNaTyp, ''), NEW.Typ) || '/'
-                                           || Fn_OkresNumeracjiDokSprz(NEW.DataWystawienia) || '/'
-                                           || NEW.NrDokumentu));
+    -- The number's lock is the engine's own (sp_ZajmijZamki), which no login may take: a login holds it only by
+    -- saving the number, and a save it may not make (another warehouse's) gives it back at once.
+    IF NOT sp_ZajmijZamki(ARRAY[(x'4B73'::bigint << 48)
+                                | (hashtext(NEW.NrMag || '/' || coalesce(nullif(NEW.ZmienNaTyp, ''), NEW.Typ) || '/'
+                                            || Fn_OkresNumeracjiDokSprz(NEW.DataWystawienia) || '/'
+                                            || NEW.NrDokumentu)::bigint
+                                   & x'FFFFFFFF'::bigint)], false) THEN
+        PERFORM sp_ZamekZajety(format('dokument %s nr %s magazynu %s w okresie %s',
+                                      coalesce(nullif(NEW.ZmienNaTyp, ''), NEW.Typ), NEW.NrDokumentu, NEW.NrMag,
+                                      Fn_OkresNumeracjiDokSprz(NEW.DataWystawienia)));
+    END IF;
     RETURN NEW;
 END;
 $$;

@@ -27,7 +27,8 @@ BEGIN
                FROM zmienione z GROUP BY z.UID_MainTab ORDER BY 1
     LOOP
         -- The binding as the addition's lock found it: the sales document is counted again only when there is one.
-        v_sprz := sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
+        SELECT d.o_Sprzedaz INTO v_sprz
+          FROM sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk) d;
         IF v_sprz IS NOT NULL THEN
             PERFORM sp_StanDokSprzOpis(v_sprz);
         END IF;

@@ -19,7 +19,7 @@ BEGIN
     IF p_Cena IS NULL OR p_Cena < 0 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV033', MESSAGE = 'Cena cennika nie może być ujemna';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('tblCennik:' || p_WK || ':' || upper(p_Indeks)));
+    PERFORM sp_ZamekZapisu('Cennik', NULL, p_WK || '/' || upper(p_Indeks), true);
     IF EXISTS (SELECT 1 FROM tblCennik c
                 WHERE c.WK = p_WK AND c.Indeks = p_Indeks::citext AND c.Typ = v_typ
                   AND upper(coalesce(nullif(c.Waluta, ''), Fn_WalutaKrajowa())) = upper(Fn_WalutaKrajowa())) THEN

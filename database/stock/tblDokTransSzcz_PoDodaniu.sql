@@ -3,14 +3,15 @@
 -- remembered), the lines of sale issues are checked (no negative price; an item sold only under a permit goes to a
 -- client holding one, checked when the item is put on the line: returns and corrections need none), and the lines
 -- of a document issued before are refused. Its writes refuse nothing: the documents' kept line counts are added to
--- under their rows' locks (and the counts of the sales documents they are bound to), and the lines are queued in the
--- order written with the booking of the transaction armed. Last, the planner's setting is put back (sp_PlanLinii);
--- until then the documents are read by their key, as in tblDokTransSzcz_Przed.
+-- through sp_StanDokTransDodaj, the one routine that keeps them (under their rows' locks, with the counts of the sales
+-- documents they are bound to), and the lines are queued in the order written with the booking of the transaction
+-- armed. Last, the planner's setting is put back (sp_PlanLinii); until then the documents are read by their key, as in
+-- tblDokTransSzcz_Przed.
 --
 -- The window writes a statement per line, and each statement here is paid once per line there: so this is one
--- trigger, not one for each rule, and the lines of one document (nearly every statement) take the short way: their
--- document read, its kept row added to and the lines queued by one statement, the row's addition handing back what
--- the issued check needs. The rules are those of a line-by-line check: the first line refused is the one reported.
+-- trigger, not one for each rule, and the lines of one document (nearly every statement) take the short way: its kept
+-- row added to, handing back what the issued check needs, and the document read and the lines queued by one
+-- statement. The rules are those of a line-by-line check: the first line refused is the one reported.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -24,8 +25,6 @@ DECLARE
     v_jeden boolean;
     -- Their one document's key, compared as its keys are (the bytes found it, the key's collation looks it up).
     v_dokument citext;
-    v_wiersz text;
-    v_tid tid;
     v_zwiazany boolean;
     v_sprz citext;
     v_stan boolean := false;
@@ -55,53 +54,26 @@ BEGIN
     v_jeden := s.dok = s.dok_do;
 
     IF v_jeden THEN
-        -- One statement reads the document, adds to its kept row (tr_tblDokTransSzcz_Stan.sql says why the counts
-        -- are additions under the row's lock), which hands back the counts the issued check needs, and queues the
-        -- lines with the document's warehouse. Nothing of it refuses anything, so the checks below still come in
-        -- their order.
+        -- The document's kept row is added to first (and the counts of the sales document it is bound to, under its
+        -- lock), handing back the counts the issued check needs; one statement then reads the document and queues the
+        -- lines with its warehouse. Nothing of it refuses anything, so the checks below still come in their order.
         v_dokument := s.dok;
-        -- The kept row is added to by every statement of the transaction, and each addition leaves a version of it
-        -- the next one's look-up by key walks past (a window's save of n lines would walk n squared): the version
-        -- the last addition left is remembered for the transaction and taken by its place, if it is still the row's
-        -- latest and the document's; otherwise the row is found by its key.
-        v_wiersz := current_setting('kalvero.stan_dokumentu', true);
-        IF v_wiersz ~ '^[(][0-9]{1,10},[0-9]{1,5}[)]$' THEN
-            v_tid := v_wiersz::tid;
-        END IF;
+        SELECT d.o_Sprzedaz, d.o_Zatwierdzonych, d.o_Zafiskalizowanych INTO v_sprz, v_zatw, v_fisk
+          FROM sp_StanDokTransDodaj(v_dokument, s.poz, s.zatw, s.fisk) d;
+        v_stan := v_zatw IS NOT NULL;
         WITH h AS MATERIALIZED (
             SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM, h.UID_DokSprzedazy FROM tblDokTrans h
              WHERE h.UID = v_dokument),
-        u1 AS (
-            UPDATE tblDokTransStan t
-               SET Pozycji = t.Pozycji + s.poz, Zatwierdzonych = t.Zatwierdzonych + s.zatw,
-                   Zafiskalizowanych = t.Zafiskalizowanych + s.fisk
-             WHERE t.ctid = v_tid AND t.UID = v_dokument
-            RETURNING t.ctid, t.UID_DokSprzedazy, t.Zatwierdzonych, t.Zafiskalizowanych),
-        u2 AS (
-            UPDATE tblDokTransStan t
-               SET Pozycji = t.Pozycji + s.poz, Zatwierdzonych = t.Zatwierdzonych + s.zatw,
-                   Zafiskalizowanych = t.Zafiskalizowanych + s.fisk
-             WHERE t.UID = v_dokument AND NOT EXISTS (SELECT FROM u1)
-            RETURNING t.ctid, t.UID_DokSprzedazy, t.Zatwierdzonych, t.Zafiskalizowanych),
-        u AS (
-            SELECT * FROM u1 UNION ALL SELECT * FROM u2),
         k AS (
             INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
             SELECT v_xid, 'L', n.UID, true, Fn_KluczIndeksu((SELECT h.Nr_Mag FROM h), n.WK, n.Indeks) FROM nowe n
             UNION ALL
             SELECT v_xid, 'T', '', false, NULL
              WHERE NOT EXISTS (SELECT 1 FROM toolKsiegowanie t WHERE t.xid = v_xid AND t.Rodzaj = 'T'))
-        SELECT h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, h.UID_DokSprzedazy IS NOT NULL AS zwiazany,
-               u.ctid IS NOT NULL AS stan, u.UID_DokSprzedazy AS sprz, u.Zatwierdzonych AS zatw,
-               u.Zafiskalizowanych AS fisk,
-               set_config('kalvero.stan_dokumentu', coalesce(u.ctid::text, ''), true) AS wiersz
+        SELECT h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, h.UID_DokSprzedazy IS NOT NULL AS zwiazany
           INTO r
-          FROM (SELECT) x LEFT JOIN h ON true LEFT JOIN u ON true;
+          FROM (SELECT) x LEFT JOIN h ON true;
         v_zwiazany := r.zwiazany;
-        v_stan := r.stan;
-        v_sprz := r.sprz;
-        v_zatw := r.zatw;
-        v_fisk := r.fisk;
         -- Transfers.
         IF r.Z_UID_DokTrans IS NOT NULL OR r.Nr_MagPMM IS NOT NULL THEN
             PERFORM sp_PrzesuniecieMM_Ochrona(r.UID, r.Z_UID_DokTrans, r.Nr_MagPMM, true);
@@ -139,11 +111,10 @@ BEGIN
         END LOOP;
     END IF;
 
-    -- The kept line counts of the sales documents one document is bound to; several documents are added to in the
-    -- order of their keys.
+    -- The kept line counts of several documents, added to in the order of their keys; the description of the sales
+    -- documents they are bound to (of one document's, whose counts were added to above) follows.
     IF v_jeden THEN
         IF v_sprz IS NOT NULL THEN
-            PERFORM sp_StanDokSprzDodaj(v_sprz, s.poz, s.zatw, s.fisk, 0, 0);
             PERFORM sp_StanDokSprzOpis(v_sprz);
         END IF;
     ELSE
@@ -152,7 +123,7 @@ BEGIN
                         count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false))::integer AS fisk
                    FROM nowe z GROUP BY z.UID_MainTab ORDER BY 1
         LOOP
-            v_sprz := sp_StanDokTransDodaj(r.dok, r.poz, r.zatw, r.fisk);
+            SELECT d.o_Sprzedaz INTO v_sprz FROM sp_StanDokTransDodaj(r.dok, r.poz, r.zatw, r.fisk) d;
             IF v_sprz IS NOT NULL THEN
                 PERFORM sp_StanDokSprzOpis(v_sprz);
             END IF;

@@ -13,9 +13,15 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
-    PERFORM pg_advisory_xact_lock(hashtext('tblDokTrans_NrWpisany'),
-                                  hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/'
-                                           || extract(year FROM NEW.Data_wystawienia) || '/' || NEW.Nr_dokum));
+    -- The number's lock is the engine's own (sp_ZajmijZamki), which no login may take: a login holds it only by
+    -- saving the number, and a save it may not make (another warehouse's) gives it back at once.
+    IF NOT sp_ZajmijZamki(ARRAY[(x'4B74'::bigint << 48)
+                                | (hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/'
+                                            || extract(year FROM NEW.Data_wystawienia) || '/' || NEW.Nr_dokum)::bigint
+                                   & x'FFFFFFFF'::bigint)], false) THEN
+        PERFORM sp_ZamekZajety(format('dokument nr %s kodu %s magazynu %s z roku %s', NEW.Nr_dokum, NEW.KodDok,
+                                      NEW.Nr_Mag, extract(year FROM NEW.Data_wystawienia)));
+    END IF;
     RETURN NEW;
 END;
 $$;

@@ -41,6 +41,9 @@ struct TestForm {
         action = menu->addAction(QStringLiteral("Zamknij"));
         action->setObjectName(QStringLiteral("mi_Zamknij"));
         action->setParent(&form);
+        line = menu->addSeparator();
+        line->setObjectName(QStringLiteral("mi_Kreska"));
+        line->setParent(&form);
         ok = new QPushButton(QStringLiteral("OK"), &form);
         ok->setObjectName(QStringLiteral("btnOK"));
         ok->setToolTip(QStringLiteral("Zatwierdź"));
@@ -60,6 +63,7 @@ struct TestForm {
     QWidget form;
     QMenu* menu;
     QAction* action;
+    QAction* line;
     QPushButton* ok;
     QTabWidget* tabs;
     QWidget* page;
@@ -129,6 +133,7 @@ TEST_F(Texts, CaptionsAndHintsAreAppliedByName) {
                                                QStringLiteral("F_X_labMiasto_hint=TControl;Tylko podpowiedź"),
                                                QStringLiteral("F_X_mi_Zamknij=TMenuItem;&Koniec"),
                                                QStringLiteral("F_X_mi_Plik=TMenuItem;&Plik programu"),
+                                               QStringLiteral("F_X_mi_Kreska=TMenuItem;-"),
                                                QStringLiteral("F_X_labMiasto=msg;komunikat nie jest podpisem"),
                                                QStringLiteral("F_X_gbAdres=tcontrol;rodzaj z małej litery"),
                                                QStringLiteral("F_Y_btnOK=TControl;Inne okno"),
@@ -148,6 +153,9 @@ TEST_F(Texts, CaptionsAndHintsAreAppliedByName) {
     EXPECT_EQ(t.label->toolTip(), QStringLiteral("Tylko podpowiedź"));
     EXPECT_EQ(t.action->text(), QStringLiteral("&Koniec"));
     EXPECT_EQ(t.menu->title(), QStringLiteral("&Plik programu"));
+    // A separator's "-" stays its line: a text would stand beside it as a section's title.
+    EXPECT_TRUE(t.line->isSeparator());
+    EXPECT_TRUE(t.line->text().isEmpty()) << t.line->text().toStdString();
 }
 
 TEST_F(Texts, CollectionModeGathersCaptionsOnceAndSavesThem) {

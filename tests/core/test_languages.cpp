@@ -1,8 +1,10 @@
+#include "FuzzInput.h"
 #include "TestPaths.h"
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Languages.h"
 #include "U_RegPrefs.h"
+#include "U_TextLines.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -192,6 +195,43 @@ TEST_F(LanguageFiles, MissingOrUnreadableFilesLeaveEmptyTextsAndMakeTheFolder) {
     junk.close();
     EXPECT_TRUE(l.LoadLanguage(QStringLiteral("smieci.txt")));
     EXPECT_EQ(l.GetMsg(QStringLiteral("MSGTXT_99")), QString());
+}
+
+// Language files fed their small corpus (the code page, behind a byte-order mark, UTF-8, UTF-16 of either order, a
+// line of both kinds) and a short run of mutations: each is read whole, its lines as the shared text reading gives
+// them, or refused whole with the lists left empty; never read in part, and a NUL of UTF-16 never read as text.
+TEST_F(LanguageFiles, FuzzedFilesAreReadWholeOrRefused) {
+    const QString tekst = QStringLiteral("MSGDLG_7=msg;Zażółć gęślą jaźń\\nDruga\r\nF_X_btnOK=TControl;Łącz\r\n");
+    auto utf16 = [&](QStringConverter::Encoding e) {
+        auto koder = QStringEncoder(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(koder(tekst));
+    };
+    const QString plik = QDir(m_dir.path()).filePath(QStringLiteral("fuzz.txt"));
+    int czytane = 0, odmowy = 0;
+    kalvero::test::FuzzRun(
+        {EncodeAnsi(tekst), "\xEF\xBB\xBF" + EncodeAnsi(tekst), tekst.toUtf8(), utf16(QStringConverter::Utf16LE),
+         utf16(QStringConverter::Utf16BE),
+         EncodeAnsi(QStringLiteral("MSGTXT_1=msg;Łódź")) + QStringLiteral(" – 5 €\r\n").toUtf8()},
+        {"=", ";", "\r\n", "\r", "\\n", "\xEF\xBB\xBF", "\xFF\xFE", QByteArray(1, '\0'), "\xD1\x8F", "\xD3\xA3"},
+        [&](const QByteArray& bytes) {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            TZorvLanguages l;
+            if (!l.LoadLanguage(plik)) {
+                ++odmowy;
+                EXPECT_TRUE(l.Lines.isEmpty());
+                EXPECT_THROW(DecodeAnsiFile(bytes), EPlikUtf8);
+                return;
+            }
+            ++czytane;
+            EXPECT_FALSE(bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) << "UTF-16 read as text";
+            EXPECT_EQ(l.Lines, SplitTextLines(DecodeAnsiFile(bytes)));
+        },
+        kalvero::test::FuzzRuns(400));
+    EXPECT_GT(czytane, 0);
+    EXPECT_GT(odmowy, 0);
 }
 
 TEST_F(LanguageFiles, ChoiceOfFileIsKeptAndAMissingChoiceFallsBackToDefault) {

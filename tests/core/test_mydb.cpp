@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_MyDB.h"
 
 using namespace kalvero;
@@ -125,6 +126,35 @@ TEST_F(MyDBTest, ActivateAndCloseTabs) {
     EXPECT_FALSE(module.ActivateTABS());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], QStringLiteral("\r\nMSGDLG_5"));
+}
+
+// A table another user holds past the bound of a lock wait (changing it, or locked at a prompt) is named, with whose
+// doing it is and what to do; once it is free the same choice opens everything.
+TEST_F(MyDBTest, ATableAnotherUserHoldsIsNamedWithWhatToDo) {
+    QStringList errors;
+    MyDBFeedback fb;
+    fb.errorDialog = [&](const QString& t) { errors << t; };
+    fb.msg = [](const QString& key) { return GetMsg(key); };
+    module.setFeedback(fb);
+    ConnectParams p = params();
+    p.lockWaitSeconds = 1;
+    module.AdoConn1().open(p);
+    declare(QStringLiteral("tool_Proba"), SetBit(0, DataSetTag::OpenAtChoice));
+    DbConnection other;
+    other.open(params());
+    other.exec(QStringLiteral("BEGIN"));
+    other.exec(QStringLiteral("LOCK TABLE tblMyDBProba IN ACCESS EXCLUSIVE MODE"));
+    EXPECT_FALSE(module.ActivateTABS());
+    ASSERT_EQ(errors.size(), 1);
+    for (const char* said :
+         {"Tabelę 'tool_Proba' trzyma inny użytkownik", "Poproś go o jej zwolnienie", "wybierz bazę danych ponownie"})
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(said))) << said << "\n" << errors[0].toStdString();
+    EXPECT_EQ(module.HeldTable(), QStringLiteral("tool_Proba"));
+    other.exec(QStringLiteral("ROLLBACK"));
+    errors.clear();
+    EXPECT_TRUE(module.ActivateTABS());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(module.HeldTable().isEmpty());
 }
 
 TEST_F(MyDBTest, NamedQueriesOfTheModule) {

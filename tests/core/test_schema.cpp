@@ -1,6 +1,8 @@
 #include "TestDb.h"
 #include "U_Schema.h"
 
+#include <algorithm>
+
 using namespace kalvero;
 using namespace kalvero::test;
 
@@ -90,6 +92,60 @@ TEST(Schema, OlderDatabaseIsUpgradedStepByStep) {
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM toolSysVersion WHERE DEL = 0")).toInt(), 1);
     }
     dropDb(name);
+}
+
+// A firm's database as the last upgrades found it, taken up to the program's version: the correcting kind renamed
+// before takes back its own name ("Faktura korekta do FaVat z par"), a name the firm gave it stays; a client's code
+// stored with a denominator of 0 or below, which printed our quantity, becomes a code without its units, which prints
+// the same, and the codes with their units stay as they were.
+TEST(Schema, UpgradeMendsTheCorrectionKindsNameAndClientCodesDividingByNought) {
+    const auto number = [](const char* part) {
+        for (const Schema::Migration& m : Schema::migrations())
+            if (m.name.contains(QLatin1String(part)))
+                return m.number;
+        return -1;
+    };
+    const int nazwa = number("nazwa_korekty_do_favat_z_par"), mianownik = number("mianownik_kodu_klienta");
+    ASSERT_GT(nazwa, 1);
+    ASSERT_GT(mianownik, 1);
+    const struct {
+        const char* before; // the kind's name before the upgrade
+        const char* after;
+    } names[] = {{"Faktura korekta do faktury z paragonem", "Faktura korekta do FaVat z par"},
+                 {"Korekta faktury do paragonu", "Korekta faktury do paragonu"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.before);
+        const QString name = UniqueName(QStringLiteral("mend"));
+        ServerConn s;
+        s.c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(name));
+        {
+            DbConnection db;
+            db.open(TestServer::adminParams(name));
+            ASSERT_EQ(Schema::upgrade(db, std::min(nazwa, mianownik) - 1), std::min(nazwa, mianownik) - 1);
+            db.exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = ? WHERE VAR_Group = 'DokSp' AND "
+                                   "VAR_Name = 'FaKorPar'"),
+                    {QString::fromUtf8(n.before)});
+            db.execScript(QStringLiteral(R"(
+                INSERT INTO tslObceIndeksy (ID, IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                            ObcyPrzelicznikJM, ObcyMianownikJM) VALUES
+                    (1, 5, 1, 'A', 'K-0', 'Zero', 'szt', 3, 0), (2, 5, 1, 'B', 'K-NEG', 'Ujemny', 'szt', 2, -1),
+                    (3, 5, 1, 'C', 'K-4', 'Karton', 'kart', 4, 1), (4, 5, 1, 'D', 'K-3/2', 'Para', 'par', 3, 2),
+                    (5, 5, 1, 'E', 'K-BEZ', 'Bez', 'szt', 0, 1);
+            )"));
+            EXPECT_EQ(Schema::upgrade(db), Schema::programVersion());
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'DokSp' AND "
+                                               "VAR_Name = 'FaKorPar'"))
+                          .toString()
+                          .toStdString(),
+                      n.after);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(ObcyIndeks || ' ' || ObcyPrzelicznikJM::text || '/' "
+                                               "|| ObcyMianownikJM::text, ', ' ORDER BY ID) FROM tslObceIndeksy"))
+                          .toString()
+                          .toStdString(),
+                      "K-0 0.000/1.000, K-NEG 0.000/1.000, K-4 4.000/1.000, K-3/2 3.000/2.000, K-BEZ 0.000/1.000");
+        }
+        dropDb(name);
+    }
 }
 
 TEST(Schema, MigrationsAreNumberedWithoutGaps) {

@@ -214,7 +214,29 @@ TEST(SessionUnits, AutoNumberedSpansAndPeriodChecks) {
     EXPECT_FALSE(CheckDateInPeriod(false, QDate(2023, 12, 28), od, to, std::nullopt));
     EXPECT_TRUE(CheckDateInPeriod(true, QDate(2023, 12, 28), od, to, std::nullopt));
     EXPECT_FALSE(CheckDateInPeriod(false, QDate(2024, 3, 1), od, to, QDate(2024, 3, 31)));
-    EXPECT_TRUE(CheckDateInPeriod(false, QDate(2025, 2, 1), od, to, QDate(2024, 3, 31)));
+    EXPECT_TRUE(CheckDateInPeriod(false, QDate(2024, 4, 1), od, to, QDate(2024, 3, 31)));
+    // A lock closes the days up to it; a day after the period's end is the next period's all the same.
+    EXPECT_FALSE(CheckDateInPeriod(false, QDate(2025, 2, 1), od, to, QDate(2024, 3, 31)));
+    // The refusal a date field gives after its caption says why, with the days the period takes.
+    const struct {
+        bool weekBefore;
+        QDate date;
+        std::optional<QDate> lock;
+        const char* why;
+    } refusals[] = {
+        {false, QDate(2024, 6, 1), std::nullopt, ""},
+        {false, QDate(2025, 1, 5), std::nullopt,
+         "data 05-01-2025 jest spoza okresu sprawozdawczego (01-01-2024 - 31-12-2024)"},
+        {true, QDate(2023, 12, 24), std::nullopt,
+         "data 24-12-2023 jest spoza okresu sprawozdawczego (25-12-2023 - 31-12-2024)"},
+        {true, QDate(2023, 12, 25), std::nullopt, ""},
+        {false, QDate(2024, 3, 31), QDate(2024, 3, 31), "data 31-03-2024 jest w okresie zablokowanym (do 31-03-2024)"},
+        {false, QDate(2025, 1, 5), QDate(2024, 3, 31),
+         "data 05-01-2025 jest spoza okresu sprawozdawczego (01-04-2024 - 31-12-2024)"},
+        {false, QDate(), std::nullopt, ""},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(PeriodRefusal(r.weekBefore, r.date, od, to, r.lock), QString::fromUtf8(r.why)) << r.why;
     EXPECT_TRUE(ClocksAgree(QDateTime::fromSecsSinceEpoch(1000), QDateTime::fromSecsSinceEpoch(1059)));
     EXPECT_FALSE(ClocksAgree(QDateTime::fromSecsSinceEpoch(1000), QDateTime::fromSecsSinceEpoch(1100)));
 }

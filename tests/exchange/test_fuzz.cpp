@@ -59,7 +59,10 @@ QByteArray Mutate(QRandomGenerator& rng, const QList<QByteArray>& corpus) {
                                           ".",
                                           "<![CDATA[",
                                           "<?x ?>",
-                                          "\x00"};
+                                          "\x00",
+                                          "\xfe\xff",
+                                          "\xd1\x8f",
+                                          "\xd3\xa3"};
     QByteArray d = corpus[int(rng.bounded(qsizetype(corpus.size())))];
     const int steps = 1 + int(rng.bounded(8));
     for (int i = 0; i < steps; ++i) {
@@ -202,7 +205,7 @@ TEST(FuzzExchange, XmlWriterTextReadsBack) {
 }
 
 // A file refused as UTF-8 is one that the shared text reading refuses; one that is read and began with the mark
-// reads its first record without it.
+// reads its first record without it. A file opening with a UTF-16 mark is never read.
 template <typename F> bool ReadOrUtf8(const QByteArray& d, F&& read) {
     try {
         read();
@@ -210,6 +213,7 @@ template <typename F> bool ReadOrUtf8(const QByteArray& d, F&& read) {
         EXPECT_THROW(DecodeAnsiFile(d), EPlikUtf8);
         return false;
     }
+    EXPECT_FALSE(d.startsWith("\xFF\xFE") || d.startsWith("\xFE\xFF")) << "UTF-16 read as text";
     return true;
 }
 

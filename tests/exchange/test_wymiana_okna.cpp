@@ -285,7 +285,8 @@ TEST_F(WymianaOkna, ADamagedCollectorLineIsListedAndTheFileNeverBookedTwice) {
 // A booked collector file takes the name ".zaimportowany"; an older file of that name stays as it was, the new one
 // taking the next free name. A file that cannot be renamed (here its name would grow too long for the file system,
 // a failure the test causes even run as root) is told to the user, with the reason in Polish; the booking stands, and
-// read again the file books nothing, told when and by whom it was booked (before, it booked its lines a second time).
+// read again the file books nothing, told that its lines were booked, when and by whom (before, it booked its lines a
+// second time).
 TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldAndNeverBookedTwice) {
     receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
     db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
@@ -340,8 +341,9 @@ TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldAndNeverBookedTwice) 
     harness->dialogs.clear();
     QTest::mouseClick(zPliku, Qt::LeftButton);
     ASSERT_EQ(harness->dialogs.size(), 1);
-    EXPECT_TRUE(
-        harness->dialogs[0].startsWith(QStringLiteral("Plik %1 został już zaksięgowany w tym miejscu (").arg(dlugi)))
+    EXPECT_TRUE(harness->dialogs[0].startsWith(
+        QStringLiteral("Pozycje z pliku %1 zostały już zaksięgowane w tym miejscu: te same wiersze zaksięgowano ")
+            .arg(dlugi)))
         << harness->dialogs[0].toStdString();
     EXPECT_TRUE(harness->dialogs[0].endsWith(
         QStringLiteral(", plik %1). Z tego pliku nie zaksięgowano żadnej pozycji.").arg(dlugi)))

@@ -15,8 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <barrier>
+#include <functional>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -80,6 +82,23 @@ TEST(TekstIndeksow, ALoneCrEndsALine) {
     EXPECT_EQ(l[1].pola[7], QStringLiteral("2"));
 }
 
+// `pasmo` put in front of the file's text: behind its mark, in its encoding (UTF-8, UTF-16 of either order with its
+// mark, or UTF-16 without a mark, whose second byte is then NUL).
+QByteArray ZPasmem(const QByteArray& b, const QString& pasmo) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (b.startsWith(bom))
+        return bom + pasmo.toUtf8() + b.mid(bom.size());
+    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF")) {
+        auto koder = QStringEncoder(b.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return b.left(2) + QByteArray(koder(pasmo)) + b.mid(2);
+    }
+    if (b.size() > 1 && b[1] == '\0') {
+        auto koder = QStringEncoder(QStringConverter::Utf16LE);
+        return QByteArray(koder(pasmo)) + b;
+    }
+    return EncodeAnsi(pasmo) + b;
+}
+
 // Each reader of an outside text file with a line of its layout whose first field is `first`, and that field as the
 // reader gives it; a reader's refusal of the file's encoding is "odmowa: " and the message telling the user why.
 struct Reader {
@@ -118,9 +137,9 @@ public:
              }},
             {"szablon wydruku tekstowego", QStringLiteral("%1;tekst"),
              [this](const QByteArray& b) {
-                 // The band's line comes first in the file, behind the mark when the file has one.
-                 const QByteArray bom("\xEF\xBB\xBF"), pasmo("[Tytul]\r\n");
-                 zapisz(b.startsWith(bom) ? bom + pasmo + b.mid(bom.size()) : pasmo + b);
+                 // The band's line comes first in the file, behind the mark when the file has one, in the file's
+                 // own encoding.
+                 zapisz(ZPasmem(b, QStringLiteral("[Tytul]\r\n")));
                  report::TTextLayout l;
                  l.Title();
                  QString why;
@@ -193,23 +212,30 @@ TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
 
 // Polish text in code page 1250 whose only letters beyond ASCII are pairs that also form UTF-8 sequences (Ó before
 // Ł, Ż or Ś; Ć, Ę or Ń before ą, ł, ś or ż; ć or ę before two such letters, ń or ó before three) is the code page's
-// text, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin Extended-B, CJK or beyond (before,
-// "SPÓŁKA" was refused as UTF-8 and the user told to save as Windows-1250 a file that was Windows-1250). A file that
-// is UTF-8 (Polish letters, with the mark or without, with a character the code page lacks beside them, or only
-// characters the code page has) is refused, telling the user so.
+// text when the pairs sit inside words, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin
+// Extended-B or IPA amid ASCII letters, CJK or beyond (before, "SPÓŁKA" was refused as UTF-8 and the user told to
+// save as Windows-1250 a file that was Windows-1250). Such pairs standing alone make no Polish word, which never
+// consists of these letters alone, while their UTF-8 reading is a letter ("ŃŹ" is "я"): refused, as UTF-8 or, beside
+// a word of the code page, as a line of both kinds (before, each was read in the code page, and "Towar nr 5 я" was
+// stored as "Towar nr 5 ŃŹ"). A file that is UTF-8 (Polish letters, with the mark or without, with a character the
+// code page lacks beside them, or only characters the code page has) is refused, telling the user so.
 TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
     const QString codePage[] = {
-        QStringLiteral("SPÓŁKA"),
-        QStringLiteral("STÓŁ"),
-        QStringLiteral("PÓŁKA"),
-        QStringLiteral("DÓŁ"),
-        QStringLiteral("WÓŻ ÓŚ"),
-        QStringLiteral("Ćą Ćł Ćś Ćż"),
-        QStringLiteral("Ęą Ęł Ęś Ęż"),
-        QStringLiteral("Ńą Ńł Ńś Ńż"),
-        QStringLiteral("ćłą ęśż"),
-        QStringLiteral("ółśż ńąłś"),
-        QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+        QStringLiteral("SPÓŁKA"),          QStringLiteral("STÓŁ"),
+        QStringLiteral("PÓŁKA"),           QStringLiteral("DÓŁ"),
+        QStringLiteral("WÓŻ GÓŚ"),         QStringLiteral("WIĘŹ"),
+        QStringLiteral("BĆą BĆł BĆś BĆż"), QStringLiteral("ZĘą ZĘł ZĘś ZĘż"),
+        QStringLiteral("KŃą KŃł KŃś KŃż"), QStringLiteral("Mćłą Tęśż"),
+        QStringLiteral("ółśż ńąłś"),       QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+    };
+    using P = EPlikUtf8::Powod;
+    const struct {
+        QString text;
+        P powod;
+    } noWord[] = {
+        {QStringLiteral("WÓŻ ÓŚ"), P::WierszMieszany}, {QStringLiteral("Ćą Ćł Ćś Ćż"), P::Utf8},
+        {QStringLiteral("Ęą Ęł Ęś Ęż"), P::Utf8},      {QStringLiteral("Ńą Ńł Ńś Ńż"), P::Utf8},
+        {QStringLiteral("ćłą ęśż"), P::Utf8},
     };
     const QString utf8[] = {
         QStringLiteral("SPÓŁKA"),
@@ -227,6 +253,12 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
             ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
             EXPECT_EQ(r.first(bytes), t);
         }
+        for (const auto& t : noWord) {
+            SCOPED_TRACE(t.text.toStdString());
+            const QByteArray bytes = EncodeAnsi(Readers::text(r, t.text));
+            ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
+            EXPECT_EQ(r.first(bytes), readers.odmowa(r, t.powod, 1));
+        }
         for (const QString& t : utf8) {
             SCOPED_TRACE(t.toStdString());
             EXPECT_EQ(r.first(Readers::text(r, t).toUtf8()), readers.odmowa(r));
@@ -237,17 +269,65 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
     }
 }
 
+// Every character whose UTF-8 bytes are a Polish letter followed by one or two more (226 of them: "я" is D1 8F,
+// "ŃŹ" in the code page): standing alone in a UTF-8 line it is never read in the code page, and beside code-page
+// lines it is refused naming its line; inside a word of ASCII letters the same bytes are Polish letters of the code
+// page and read so.
+TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
+    QByteArray litery;
+    for (int b = 0x80; b < 0x100; ++b)
+        if (QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(DecodeAnsi(QByteArray(1, char(b)))))
+            litery += char(b);
+    const QByteArray zolw = EncodeAnsi(QStringLiteral("1;Żółw\r\n"));
+    int sprawdzone = 0;
+    for (const char lead : litery) {
+        const int dalej = uchar(lead) >= 0xF0 ? 3 : uchar(lead) >= 0xE0 ? 2 : uchar(lead) >= 0xC2 ? 1 : 0;
+        if (dalej == 0 || dalej == 3)
+            continue;
+        for (const char a : litery)
+            for (const char b : dalej == 2 ? litery : QByteArray(1, 'x')) {
+                const QByteArray znak = QByteArray(1, lead) + a + (dalej == 2 ? QByteArray(1, b) : QByteArray());
+                const QString u = QString::fromUtf8(znak);
+                if (u.toUtf8() != znak)
+                    continue; // no UTF-8
+                const char32_t c = u.toUcs4().value(0);
+                const QChar::Category k = QChar::category(c);
+                if (k == QChar::Other_NotAssigned || k == QChar::Other_PrivateUse || k == QChar::Other_Control)
+                    continue;
+                ++sprawdzone;
+                SCOPED_TRACE(znak.toHex().toStdString());
+                const QByteArray linia = "1;Towar nr 5 " + znak + ";szt\r\n";
+                EXPECT_THROW(DecodeAnsiFile(linia + linia), EPlikUtf8);
+                try {
+                    DecodeAnsiFile(zolw + linia + zolw);
+                    ADD_FAILURE() << "read beside code-page lines";
+                } catch (const EPlikUtf8& e) {
+                    EXPECT_EQ(e.wiersz(), 2);
+                }
+                EXPECT_EQ(DecodeAnsiFile("1;TOWAR" + znak + "KA\r\n"),
+                          QStringLiteral("1;TOWAR") + DecodeAnsi(znak) + QStringLiteral("KA\r\n"));
+            }
+    }
+    EXPECT_GE(sprawdzone, 226);
+}
+
 // Every reader over a table of texts: Windows-1250 (every Polish letter, signs) read right; UTF-8 with the mark or
 // without (Polish letters, and texts whose only characters beyond ASCII are no Polish letters: "²", "Ø", "è", "№",
 // "£", Cyrillic) refused as UTF-8, never read in the code page (before, "mm²" was stored as "mmÂ˛"); ASCII read
 // either way; a file mixing code-page and UTF-8 lines refused naming the first line of the kind fewer lines have
 // (before, its UTF-8 lines were read as "ĹĂłdĹş"); a file whose only line beyond ASCII reads either way ("Ń„" in the
 // code page is "ф" in UTF-8) refused as in doubt, naming it, while in a code-page file such a line follows the file.
+// A character whose UTF-8 bytes are two Polish letters of the code page standing alone ("я", "ь", "Ə", "Ư") or
+// making a word of its own script ("її", whose bytes are "Ń—Ń—") is UTF-8: refused, naming its line among code-page
+// lines (before, read in the code page). A line holding code-page bytes and UTF-8 characters, with the mark or
+// without, is refused naming it (before, read in the code page as "Łódź â€“ 5 â‚¬"). UTF-16 of either byte order,
+// with its mark or without, is refused saying so (before, its NUL bytes were read as text).
 TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
     using P = EPlikUtf8::Powod;
     struct Wiersz {
         const char* first;
         bool utf8;
+        const char* dalej = nullptr; // the rest of the first field, in the other encoding
     };
     struct Case {
         const char* name;
@@ -258,6 +338,9 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
         bool wierszUtf8;
         // Where a text editor's byte-order mark is put in front: 0 not, 1 both without and with it, 2 only with it.
         int znacznik = 1;
+        // The whole file in UTF-16 instead: 1 little-endian with its mark, 2 big-endian with its mark, 3
+        // little-endian without a mark.
+        int utf16 = 0;
     };
     const QByteArray bom("\xEF\xBB\xBF");
     const std::vector<Case> cases = {
@@ -301,6 +384,52 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
          2,
          false,
          2},
+        {"UTF-8, я alone", {{"Towar nr 5 я", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, ь alone", {{"Towar nr 5 ь", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Ə alone", {{"Towar nr 5 Ə", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Ư alone", {{"Towar nr 5 Ư", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, я among code-page lines",
+         {{"Żółw", false}, {"Towar nr 5 я", true}, {"Łódź", false}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"UTF-8, ь among code-page lines",
+         {{"Towar nr 5 ь", true}, {"Żółw", false}, {"Łódź", false}},
+         nullptr,
+         P::Mieszany,
+         1,
+         true},
+        {"UTF-8, Ə among code-page lines", {{"Żółw", false}, {"Ə", true}}, nullptr, P::Mieszany, 2, true},
+        {"UTF-8, a word of two-letter pairs", {{"її", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, a word of two-letter pairs among code-page lines",
+         {{"Żółw", false}, {"її", true}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"one line of both kinds", {{"Zolw", false}, {"Łódź", false, " – 5 €"}}, nullptr, P::WierszMieszany, 2, false},
+        {"one line of both kinds, UTF-8 first",
+         {{"5 €, ", true, "Łódź"}, {"Żółw", false}},
+         nullptr,
+         P::WierszMieszany,
+         1,
+         false},
+        {"one line of both kinds, a pair standing alone",
+         {{"Łódź", false, " я"}, {"Żółw", false}},
+         nullptr,
+         P::WierszMieszany,
+         1,
+         false},
+        {"one line of both kinds, a word of pairs",
+         {{"Żółw", false}, {"Łódź", false, " її"}},
+         nullptr,
+         P::WierszMieszany,
+         2,
+         false},
+        {"UTF-16, little-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 1},
+        {"UTF-16, big-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 2},
+        {"UTF-16 without its mark", {{"Zolw", true}, {"Żółw", true}}, nullptr, P::Utf16, 0, false, 0, 3},
     };
     const Readers readers;
     for (const Reader& r : readers.list()) {
@@ -308,9 +437,22 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             QByteArray bytes;
+            QString text;
             for (const Wiersz& w : c.lines) {
-                const QString line = r.line.arg(QString::fromUtf8(w.first)) + QStringLiteral("\r\n");
-                bytes += w.utf8 ? line.toUtf8() : EncodeAnsi(line);
+                // The line around its first field, which may hold the other encoding's text after its own.
+                const QStringList around = r.line.split(QStringLiteral("%1"));
+                const auto code = [&](const QString& t, bool utf8) { return utf8 ? t.toUtf8() : EncodeAnsi(t); };
+                bytes += code(around.value(0) + QString::fromUtf8(w.first), w.utf8);
+                if (w.dalej)
+                    bytes += code(QString::fromUtf8(w.dalej), !w.utf8);
+                bytes += code(around.value(1) + QStringLiteral("\r\n"), w.utf8);
+                text += r.line.arg(QString::fromUtf8(w.first)) + QStringLiteral("\r\n");
+            }
+            if (c.utf16) {
+                auto koder =
+                    QStringEncoder(c.utf16 == 2 ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                                   c.utf16 == 3 ? QStringConverter::Flag::Default : QStringConverter::Flag::WriteBom);
+                bytes = koder(text);
             }
             const QString expected =
                 c.read ? QString::fromUtf8(c.read) : readers.odmowa(r, c.powod, c.wiersz, c.wierszUtf8);
@@ -666,6 +808,26 @@ protected:
             *zaksiegowane = imp.Zaksiegowane;
         return wynik;
     }
+    // Runs `work` for each of `users` users on a connection of its own, all of them started while a third user holds
+    // the place (`naglowek`, a statement locking it by `klucz`) and seen waiting for it; then the third lets go and
+    // each is joined. The workstations are kept in `stanowiska` for what the server told them.
+    void naRaz(int users, const QString& naglowek, const QVariant& klucz,
+               const std::function<void(DbConnection&, int)>& work,
+               std::vector<std::unique_ptr<Workstation>>& stanowiska) {
+        const ConnectParams p = params();
+        // Held here, so that a failed wait lets the users go before the caller joins them.
+        auto trzeci = openSecond();
+        trzeci->beginTransaction();
+        trzeci->exec(naglowek, {klucz});
+        for (int i = 0; i < users; ++i) {
+            stanowiska.push_back(std::make_unique<Workstation>());
+            stanowiska.back()->start(p, [work, i](DbConnection& c) { work(c, i); });
+            ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the place";
+        }
+        trzeci->commit();
+        for (auto& s : stanowiska)
+            s->join();
+    }
     // What the folder holds after the file was booked: the file renamed, or under its own name.
     void oznaczony(const Folder& folder, const QString& plik, const TKsiegowanieKolektora& w) {
         EXPECT_EQ(QFile::exists(plik), !folder.przemianowany);
@@ -689,25 +851,18 @@ TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
     SCOPED_TRACE(folder.name);
     const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
     const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n");
-    const ConnectParams p = params();
     std::vector<TKsiegowanieKolektora> wyniki(users);
     std::vector<int> zaksiegowane(users, -1);
     std::vector<std::unique_ptr<Workstation>> stanowiska;
-    // Declared last so that a failed wait lets the users go before they are joined.
-    auto trzeci = openSecond();
-    trzeci->beginTransaction();
-    trzeci->exec(QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), {dok});
-    for (int i = 0; i < users; ++i) {
-        stanowiska.push_back(std::make_unique<Workstation>());
-        stanowiska.back()->start(p, [&, i](DbConnection& c) {
+    naRaz(
+        users, QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), dok,
+        [&](DbConnection& c, int i) {
             wyniki[i] = ksieguj(c, dok, plik, WczytajPlikKolektora(plik), &zaksiegowane[i]);
-        });
-        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the document or the claim";
-    }
-    trzeci->commit();
+        },
+        stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
     int ksiegujacy = 0;
     for (int i = 0; i < users; ++i) {
-        stanowiska[i]->join();
         EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
         if (wyniki[i].zajety) {
             EXPECT_EQ(zaksiegowane[i], 0) << "user " << i;
@@ -741,11 +896,171 @@ TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
 INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektorAtOnce,
                          ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1)));
 
+// The same collector lines saved again by an editor (LF line ends, no last line end, a lone CR, a text editor's
+// byte-order mark, blanks trimmed or a blank line added) are what the file books: each such file books nothing,
+// telling the user that the lines were booked, when and from which file (before, the claim was keyed on the bytes and
+// each re-save booked the lines again: 9 of 3). A line changed makes another file, booked whole. A file booked before
+// claims were keyed on lines, known then by its bytes, is still known by them.
+TEST_F(KolektorBooking, TheSameLinesSavedAgainAreBookedOnce) {
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    const QList<QByteArray> wiersze = {"Towar A,5900000000017,1,5.00", "Towar A,A,0.5,0", "Towar A,A,0.25 ,0"};
+    const auto tekst = [&](const QByteArray& koniec) { return wiersze.join(koniec) + koniec; };
+    const Folder& folder = kFoldery[0];
+    const QString pierwszy = zapisz(folder, tekst("\r\n"));
+    int zaksiegowane = 0;
+    ASSERT_FALSE(ksieguj(db(), dok, pierwszy, WczytajPlikKolektora(pierwszy), &zaksiegowane).zajety);
+    ASSERT_EQ(zaksiegowane, 3);
+    const std::string raz = "A 0.25 -|A 0.5 -|A 1 -";
+    ASSERT_EQ(linie(dok), raz);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF line ends", tekst("\n")},
+        {"no last line end", wiersze.join("\r\n")},
+        {"a lone CR", tekst("\r")},
+        {"behind a byte-order mark", "\xEF\xBB\xBF" + tekst("\r\n")},
+        {"blanks trimmed, a blank line added", "Towar A,5900000000017,1,5.00\r\n\r\nTowar A,A,0.5,0  \r\n"
+                                               "  Towar A,A,0.25 ,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plik = m_tmp.filePath(QStringLiteral("ponownie.txt"));
+        QFile::remove(plik + QStringLiteral(".zaimportowany"));
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        zaksiegowane = -1;
+        const TKsiegowanieKolektora w = ksieguj(db(), dok, plik, WczytajPlikKolektora(plik), &zaksiegowane);
+        EXPECT_TRUE(w.zajety);
+        EXPECT_EQ(zaksiegowane, 0);
+        EXPECT_EQ(w.poprzednio.plik, pierwszy);
+        EXPECT_EQ(linie(dok), raz);
+    }
+    // One quantity changed: another count, booked whole.
+    const QString inny = m_tmp.filePath(QStringLiteral("inny.txt"));
+    QFile f(inny);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Towar A,5900000000017,1,5.00\nTowar A,A,0.5,0\nTowar A,A,0.75,0\n");
+    f.close();
+    EXPECT_FALSE(ksieguj(db(), dok, inny, WczytajPlikKolektora(inny), &zaksiegowane).zajety);
+    EXPECT_EQ(zaksiegowane, 3);
+    EXPECT_EQ(linie(dok), "A 0.25 -|A 0.5 -|A 0.5 -|A 0.75 -|A 1 -|A 1 -");
+    // Claimed, before the claims were keyed on lines, by its bytes.
+    const QString stary = zapisz(folder, tekst("\n"));
+    const TPlikKolektora dane = WczytajPlikKolektora(stary);
+    const QString dok2 = doc(1, 201, QStringLiteral("2024-03-06"));
+    db().exec(QStringLiteral("INSERT INTO tblPlikiKolektora (Skrot, Klucz, UID_MainTab, Plik) VALUES (?, 'B', ?, "
+                             "'stary.txt')"),
+              {dane.skrotBajtow, dok2});
+    const TKsiegowanieKolektora w = ksieguj(db(), dok2, stary, dane, &zaksiegowane);
+    EXPECT_TRUE(w.zajety);
+    EXPECT_EQ(w.poprzednio.plik, QStringLiteral("stary.txt"));
+    EXPECT_EQ(linie(dok2), "");
+}
+
+// Where collector files are booked side by side: one stock document, one stocktaking sheet, or each user's own
+// sheet of one stocktaking.
+struct Miejsce {
+    const char* name;
+    int mode;
+    bool wlasneArkusze;
+};
+const Miejsce kMiejsca[] = {
+    {"one stock document", 1, false},
+    {"one stocktaking sheet", 2, false},
+    {"own sheets of one stocktaking", 2, true},
+};
+
+// Several users book their own collector files into one place at the same moment: all reach the place while a third
+// user holds it, and when it lets go they queue, each booking its file whole, each line once, none refused (before,
+// the claim's reference shared the header and each first line then waited for the others' share: 2 users deadlocked
+// every time, and of 4 two or three were stopped).
+class KolektoryObok : public KolektorBooking, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(KolektoryObok, EveryFileIsBookedEachLineOnce) {
+    const int users = std::get<0>(GetParam());
+    const Miejsce& miejsce = kMiejsca[std::get<1>(GetParam())];
+    SCOPED_TRACE(miejsce.name);
+    TCelKolektora cel;
+    cel.mode = miejsce.mode;
+    cel.nrMag = 1;
+    QString naglowek;
+    QVariant klucz;
+    if (miejsce.mode == 1) {
+        cel.docUid = doc(1, 201, QStringLiteral("2024-03-05"));
+        naglowek = QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE");
+        klucz = cel.docUid;
+    } else {
+        addPeriod();
+        cel.inwId = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                               "(1, 1, 'INW', DATE '2024-03-01') RETURNING ID"))
+                        .toInt();
+        naglowek = QStringLiteral("SELECT 1 FROM tblInwWykaz WHERE ID = ? FOR UPDATE");
+        klucz = cel.inwId;
+    }
+    std::vector<TKsiegowanieKolektora> wyniki(users);
+    std::vector<int> zaksiegowane(users, -1);
+    std::vector<QString> pliki;
+    for (int i = 0; i < users; ++i) {
+        pliki.push_back(m_tmp.filePath(QStringLiteral("kolektor%1.txt").arg(i + 1)));
+        QFile f(pliki.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Kolektor %1,5900000000017,0.5,0\r\nKolektor %1,A,0.25,0\r\n").arg(i + 1).toLatin1());
+    }
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    naRaz(
+        users, naglowek, klucz,
+        [&](DbConnection& c, int i) {
+            TZorv_ImportDokMagKolektorTXT imp(c);
+            imp.Cel = cel;
+            if (miejsce.mode == 2)
+                imp.Cel.arkusz = miejsce.wlasneArkusze ? QStringLiteral("K%1").arg(i + 1) : QStringLiteral("K");
+            ZaksiegujPlikKolektora(imp, pliki[size_t(i)], WczytajPlikKolektora(pliki[size_t(i)]), wyniki[size_t(i)]);
+            zaksiegowane[size_t(i)] = imp.Zaksiegowane;
+        },
+        stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
+    for (int i = 0; i < users; ++i) {
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        EXPECT_FALSE(wyniki[i].zajety) << "user " << i;
+        EXPECT_EQ(zaksiegowane[i], 2) << "user " << i;
+    }
+    QStringList oczekiwane;
+    if (miejsce.mode == 1) {
+        for (int i = 0; i < users; ++i)
+            oczekiwane << QStringLiteral("A 0.25 -") << QStringLiteral("A 0.5 -");
+        oczekiwane.sort();
+        EXPECT_EQ(linie(cel.docUid), oczekiwane.join(QLatin1Char('|')).toStdString());
+        return;
+    }
+    // Each sheet numbered on without a gap or a repeat: one sheet holds every file's two lines together, in whatever
+    // order the users came, or each user's sheet its two.
+    for (int i = 0; i < users; ++i) {
+        if (miejsce.wlasneArkusze)
+            oczekiwane << QStringLiteral("K%1 1 A 0.5").arg(i + 1) << QStringLiteral("K%1 2 A 0.25").arg(i + 1);
+        else
+            oczekiwane << QStringLiteral("K %1 A 0.5").arg(2 * i + 1) << QStringLiteral("K %1 A 0.25").arg(2 * i + 2);
+    }
+    const QString arkusze =
+        QString::fromStdString(Rows(db(),
+                                    QStringLiteral("SELECT NrArkusza || ' ' || Lp || ' ' || Indeks || ' ' || "
+                                                   "trim_scale(Ilosc_fakt) AS s FROM tblInwSpis WHERE ID = ? "
+                                                   "ORDER BY NrArkusza, Lp"),
+                                    {cel.inwId}));
+    EXPECT_EQ(arkusze, oczekiwane.join(QLatin1Char('|')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektoryObok,
+                         ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1, 2)));
+
 // A booking killed before its first line, or midway (its connection ended while it waited for a line's serial number
-// that another user held), leaves nothing booked and the file under its own name; booked again, every line is booked
-// once (before, a killed booking left the file renamed with some of its lines booked, a retry booked nothing and
-// renaming the file back booked the first lines twice). A booking that fails for a fault of its own (here the protocol
-// cannot be written) leaves nothing either.
+// that another user held), leaves nothing booked and the file under its own name, and the user is told so beside
+// "Błąd połączenia" (before, that alone); booked again, every line is booked once (before, a killed booking left the
+// file renamed with some of its lines booked, a retry booked nothing and renaming the file back booked the first
+// lines twice). A booking that fails for a fault of its own (here the protocol cannot be written) leaves nothing
+// either.
 class KolektorKilled : public KolektorBooking, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
@@ -755,6 +1070,13 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
     const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,SN1,1,0\r\nTowar A,A,1.5,0\r\n");
     const TPlikKolektora dane = WczytajPlikKolektora(plik);
     const ConnectParams p = params();
+    // What the user is told of a booking that failed for `why`.
+    auto nicZPliku = [&](const QString& why) {
+        return (why + QStringLiteral("\nZ pliku %1 nie zaksięgowano żadnej pozycji: plik zachował swoją nazwę i można "
+                                     "go zaksięgować ponownie.")
+                          .arg(plik))
+            .toStdString();
+    };
     auto nicNieZaksiegowano = [&](const char* kiedy) {
         SCOPED_TRACE(kiedy);
         EXPECT_EQ(linie(dok), "");
@@ -773,7 +1095,12 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
         db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
         ASSERT_TRUE(WaitForBackendGone(p, pid));
         TKsiegowanieKolektora wynik;
-        EXPECT_THROW(ZaksiegujPlikKolektora(imp, plik, dane, wynik), EDatabaseError);
+        try {
+            ZaksiegujPlikKolektora(imp, plik, dane, wynik);
+            ADD_FAILURE() << "booked on a connection ended";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(TekstNieudanegoKsiegowania(e, plik).toStdString(), nicZPliku(QStringLiteral("Błąd połączenia")));
+        }
         nicNieZaksiegowano("before");
     }
     {
@@ -782,12 +1109,22 @@ TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
         trzeci->beginTransaction();
         trzeci->exec(QStringLiteral("SELECT 1 FROM tblKartSeria WHERE NrSeryjnyWlasny = 'SN1' FOR UPDATE"));
         Workstation w;
-        w.start(p, [&](DbConnection& c) { ksieguj(c, dok, plik, dane); });
+        QString powiedziano;
+        w.start(p, [&](DbConnection& c) {
+            try {
+                ksieguj(c, dok, plik, dane);
+            } catch (const EDatabaseError& e) {
+                powiedziano = TekstNieudanegoKsiegowania(e, plik);
+                throw;
+            }
+        });
         ASSERT_TRUE(w.waitsForLock(p));
         db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {w.pid.load()});
         ASSERT_TRUE(WaitForBackendGone(p, w.pid.load()));
         w.join();
         EXPECT_FALSE(w.message.isEmpty()) << "the killed booking fails";
+        // The user reads that the connection failed and that nothing of the file was booked.
+        EXPECT_EQ(powiedziano.toStdString(), nicZPliku(QStringLiteral("Błąd połączenia")));
         trzeci->rollback();
         nicNieZaksiegowano("midway");
     }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,8 +48,9 @@ TEST(FkFuzz, ReadersReadOrRefuseRandomLines) {
     EXPECT_GT(read, 0);
 }
 
-// Random files, half of them opening with a text editor's UTF-8 byte-order mark: each is read in the code page
-// without the mark, or refused as UTF-8 with the message saying so; nothing else.
+// Random files, half of them opening with a text editor's UTF-8 byte-order mark, some in UTF-16 and some joining a
+// code-page line to a UTF-8 one: each is read in the code page without the mark, or refused for its encoding with
+// the message saying so (UTF-16 always); nothing else.
 TEST(FkFuzz, FilesWithAByteOrderMarkAreReadWithoutItOrRefused) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -60,8 +62,16 @@ TEST(FkFuzz, FilesWithAByteOrderMarkAreReadWithoutItOrRefused) {
         QByteArray bytes = randomLine(g).toUtf8();
         if (i % 3 == 0)
             bytes = EncodeAnsi(QString::fromUtf8(bytes));
+        if (i % 5 == 1)
+            bytes = EncodeAnsi(randomLine(g)) + randomLine(g).toUtf8();
         if (i % 2 == 0)
             bytes.prepend(bom);
+        const bool utf16 = i % 7 == 3;
+        if (utf16) {
+            auto koder = QStringEncoder(i % 2 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                        QStringConverter::Flag::WriteBom);
+            bytes = koder(randomLine(g));
+        }
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -69,6 +79,7 @@ TEST(FkFuzz, FilesWithAByteOrderMarkAreReadWithoutItOrRefused) {
         QStringList lines;
         QString utf8;
         if (ReadFkFile(path, lines, &utf8)) {
+            EXPECT_FALSE(utf16) << bytes.toHex().toStdString();
             ++read;
             EXPECT_TRUE(utf8.isEmpty());
             if (!lines.isEmpty()) {

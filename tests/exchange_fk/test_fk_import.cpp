@@ -98,7 +98,7 @@ TEST_P(FkImportAtOnce, APaymentsFileIsBookedOnce) {
     std::vector<std::unique_ptr<Workstation>> stanowiska;
     auto trzeci = openSecond();
     trzeci->beginTransaction();
-    trzeci->exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('fk_WplatyFKZaksiegowane'), 1)"));
+    trzeci->exec(QStringLiteral("SELECT sp_ZamekZapisu('WplatyFK', 1, NULL, true)"));
     for (int i = 0; i < users; ++i) {
         stanowiska.push_back(std::make_unique<Workstation>());
         stanowiska.back()->start(p, [&, i](DbConnection& c) { wyniki[i] = ImportWplatyFK(c, lines, 1, 0, {}); });

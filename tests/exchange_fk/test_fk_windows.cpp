@@ -6,7 +6,9 @@
 #include "FU_ImportZFK.h"
 #include "FU_TranFK.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "FakePrintService.h"
 #include "FkFixture.h"
+#include "PdfText.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
 #include "TypedDates.h"
@@ -14,6 +16,8 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_NavButtons.h"
+#include "U_PrintEntry.h"
+#include "U_PrintService.h"
 #include "U_WinManager.h"
 #include "U_WordExport.h"
 
@@ -41,12 +45,15 @@ protected:
         harness->Login(params(), 1);
         harness->ProgramHooks();
         RegisterFkReports();
+        // The windows preview through the program's print service, as in the program.
+        InstallPrintService();
         MyReport = &rep;
         rep.Conn = &db();
         rep.Hooks.previewGraphic = [this](const report::TPreparedReport& p) { previews << p.pageText(0); };
         Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year(), 3, 31), QTime(10, 0)));
     }
     void TearDown() override {
+        UninstallPrintService();
         MyReport = nullptr;
         Clock::setFixedNow(QDateTime());
         harness.reset();
@@ -323,6 +330,132 @@ TEST_F(FkWindowTest, PaymentImportWindow) {
     QTRY_VERIFY(w.isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM tblWplaty")).toInt(),
               db().scalar(QStringLiteral("SELECT ID FROM tslBankiWlasne")).toInt());
+}
+
+// Each printout of the transfer windows is a request its window fills and hands to the print service, never the
+// report object itself; its form reads that request and, through the transfer's typed unit, the database, and
+// nothing the window keeps. Two runs of a window, their requests printed in the other order once their windows are
+// gone, each show their own run and nothing of the other.
+TEST_F(FkWindowTest, EachTransferPrintoutPrintsTheRequestItsWindowHandedOver) {
+    const QString y = year();
+    // A bank payment of the invoice, and the payment rules, for the payment transfer; a bank for the import.
+    const QString wplata =
+        db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NR) VALUES ('W', 1, ?, 'WB/3') "
+                                   "RETURNING UID"),
+                    {day(3, 20)})
+            .toString();
+    db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES (?, ?, 100)"),
+              {wplata, fa});
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblTransmisjaFK_Wyc (ID, NrMag, Konto, Strona, Typ) VALUES (1, 1, '131-77', true, 'S'),
+                                                                                (2, 1, '201-5', false, 'S');
+        INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa) VALUES (1, '11 2222', 'Bank Polski');
+    )"));
+    const QString folder[2] = {dir.filePath(QStringLiteral("pierwsza")) + QLatin1Char('/'),
+                               dir.filePath(QStringLiteral("druga")) + QLatin1Char('/')};
+    // A transfer: new the first time, a repeat of it the second, each into a folder of its own.
+    auto transfer = [&](bool platnosci, int run) {
+        QPointer<TF_TranFK> w = new TF_TranFK(platnosci);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        child<QLineEdit>(w, "WSc")->setText(folder[run]);
+        choose(child<QComboBox>(w, "listTransmisja"), run);
+        if (!platnosci)
+            child<QComboBox>(w, "xCo")->setEditText(QStringLiteral("Całość"));
+        w->UpdateState();
+        ASSERT_TRUE(child<QPushButton>(w, "btnDo")->isEnabled());
+        w->btnDoClick();
+        QTRY_VERIFY(w.isNull());
+    };
+    // An import of a payments file of one line: 12,00 the first time, 8,00 the second.
+    auto import = [&](int run) {
+        const QString file = dir.filePath(QStringLiteral("wplaty%1.txt").arg(run));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral(";WB/%1;").arg(7 + run) + y + QStringLiteral("0320;;x;") + faNumber +
+                 (run == 0 ? QStringLiteral(";12,00;0;;0;;\r\n") : QStringLiteral(";8,00;0;;0;;\r\n")))
+                    .toLatin1());
+        f.close();
+        QPointer<TF_ImportZFK> w = new TF_ImportZFK(true);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QTRY_COMPARE(child<QComboBox>(w, "wBank")->count(), 1);
+        choose(child<QComboBox>(w, "wBank"), 0);
+        child<QLineEdit>(w, "WZbior")->setText(file);
+        w->btnDoClick();
+        QTRY_VERIFY(w.isNull());
+    };
+    auto rules = [&](bool platnosci) {
+        auto w = std::make_unique<TF_AlgTranFK>(platnosci);
+        w->show();
+        QTRY_VERIFY(w->DataSet()->active());
+        QTest::mouseClick(child<QPushButton>(w.get(), "btnDrukuj"), Qt::LeftButton);
+    };
+    struct Case {
+        const char* form;
+        int runs;
+        std::function<void(int run)> act;
+        std::array<QStringList, 2> shows; // what the page of each run shows and the other run's does not
+        QStringList always;               // what each page shows
+    };
+    const Case cases[] = {
+        {"TTranFK_Prot",
+         2,
+         [&](int run) { transfer(false, run); },
+         {QStringList{QStringLiteral("ścieżka: ") + folder[0], QStringLiteral("NOWA TRANSMISJA")},
+          QStringList{QStringLiteral("ścieżka: ") + folder[1], QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI")}},
+         {QStringLiteral("Protokół z wykonania transmisji"), QStringLiteral("Ogółem ilość dokumentów: 3"),
+          QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + y}},
+        {"TTranFK_Wyc_Prot",
+         2,
+         [&](int run) { transfer(true, run); },
+         {QStringList{QStringLiteral("ścieżka: ") + folder[0], QStringLiteral("NOWA TRANSMISJA")},
+          QStringList{QStringLiteral("ścieżka: ") + folder[1], QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI")}},
+         {QStringLiteral("Protokół z wykonania transmisji zapłat"), QStringLiteral("WB/3"), QStringLiteral("100,00")}},
+        {"TTranWplZFK_Prot",
+         2,
+         import,
+         {QStringList{QStringLiteral("wplaty0.txt"), QStringLiteral("12,00")},
+          QStringList{QStringLiteral("wplaty1.txt"), QStringLiteral("8,00")}},
+         {QStringLiteral("Wczytane wpłaty za faktury"), faNumber}},
+        {"TAlgTranFK_Wydr",
+         1,
+         [&](int) { rules(false); },
+         {},
+         {QStringLiteral("Algorytmy transmisji dokumentów do FK"), QStringLiteral("NRZ()")}},
+        {"TAlgTranFK_Wyc_Wydr",
+         1,
+         [&](int) { rules(true); },
+         {},
+         {QStringLiteral("Algorytmy transmisji zapłat do FK"), QStringLiteral("131-77 Wn")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<TReportRequest> requests;
+        {
+            FakePrintService printer;
+            for (int run = 0; run < c.runs; ++run) {
+                c.act(run);
+                ASSERT_EQ(printer.previews.size(), run + 1) << "the window hands its printout to the print service";
+                EXPECT_EQ(printer.previews.last().formClass, QString::fromLatin1(c.form));
+                requests.push_back(printer.previews.last().request);
+            }
+        }
+        EXPECT_TRUE(previews.isEmpty()) << "the window previewed past the print service";
+        for (int run = c.runs - 1; run >= 0; --run) {
+            previews.clear();
+            DoPreviewForm(QString::fromLatin1(c.form), requests[run]);
+            ASSERT_EQ(previews.size(), 1) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+            const QString page = Squeeze(previews[0]);
+            for (const QString& s : c.always + c.shows[run]) {
+                EXPECT_TRUE(page.contains(s)) << s.toStdString() << "\n" << page.toStdString();
+            }
+            for (const QString& s : c.runs == 2 ? c.shows[1 - run] : QStringList()) {
+                EXPECT_FALSE(page.contains(s)) << s.toStdString() << "\n" << page.toStdString();
+            }
+        }
+        previews.clear();
+    }
 }
 
 // The receivables import: an empty name and a missing file stop it before anything is read.

@@ -114,6 +114,18 @@ TEST_F(MasterTest, ClientAddedWithItsDefaultsNumberPayerAndTown) {
     w->PayerLeft();
     EXPECT_EQ(field(ds, "Nazwa_Firmy"), QStringLiteral("Oddział Kłosa"));
     nav->BtnClick(navbCANCEL);
+
+    // A new client whose number is emptied is numbered by the database: the window does not ask for the number.
+    nav->BtnClick(navbADD);
+    auto* nr = w->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
+    nr->setFocus();
+    nr->selectAll();
+    QTest::keyClick(nr, Qt::Key_Delete);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("IDOdbiorcy")).isNull());
+    ds->fieldByName(QStringLiteral("Nazwa_Firmy")).setValue(QStringLiteral("Filia bez numeru"));
+    nav->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    EXPECT_GT(count(QStringLiteral("SELECT IDOdbiorcy FROM tblKlienci WHERE Nazwa_Firmy = 'Filia bez numeru'")), id);
     MasterTest::Shot(w.get(), QStringLiteral("klienci_tab1"));
 }
 

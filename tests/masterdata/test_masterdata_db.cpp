@@ -194,6 +194,32 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
     EXPECT_EQ(all.size(), 40);
 }
 
+// A code typed at the end of a span, the number after it handed out, and the item deleted: what is left of the span
+// is numbered from where the numbering stood, over what items hold, however the counter ended; a number that left is
+// not given again.
+TEST_F(MasterDb, ASpanWhoseLastItemIsGoneIsNotExhausted) {
+    const QString login = QStringLiteral("admin");
+    UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Grupa"), 0, login);
+    UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("Numer"), 4, login);
+    for (const char* code : {"Q0001", "Q0002", "Q0003", "Q9998"})
+        item(QString::fromLatin1(code), 1);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 9999);
+    db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks = 'Q9998'"));
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 4);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 5);
+    item(QStringLiteral("Q0007"), 1);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 6);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 8) << "a number an item holds is stepped over";
+    // Every number after where the numbering stands held by an item or kept aside: the span is exhausted, in the
+    // program's words.
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "SELECT 1, 'Q' || lpad(n::text, 4, '0'), 'x', 1, 'x', 'szt', '23' "
+                             "FROM generate_series(8, 9999) n WHERE n <> 9998"));
+    EXPECT_TRUE(refused([&] {
+                    FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2);
+                }).contains(QStringLiteral("Wyczerpano numery pola autonumeracji")));
+}
+
 TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {
     addWarehouse(1, QStringLiteral("Główny"));
     addWarehouse(2, QStringLiteral("Drugi"));

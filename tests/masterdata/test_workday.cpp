@@ -185,20 +185,22 @@ TEST_F(WorkdayTest, PricesTakeTheDecimalCommaAndRefuseLettersOnce) {
     EXPECT_EQ(dialogs.size(), 1);
 }
 
-// A required field left empty is named as the window names it, also one the list does not show (the assortment,
-// chosen with its button); the server's own wording stays in the log.
+// A required field left empty is named as the window names it: one typed into an editor by the window itself before
+// the row is written, one the list does not show (the assortment, chosen with its button) by the server's refusal;
+// the server's own wording stays in the log.
 TEST_F(WorkdayTest, ARequiredFieldLeftEmptyIsNamedInPolish) {
     auto w = open<TF_tbl_KartOp>();
     TDataSet* ds = w->KartOpDataSet();
-    for (const char* pole : {"Nazwa", "Asortyment"}) {
+    const std::pair<const char*, const char*> cases[] = {{"Nazwa", "Pole \"Nazwa\" musi mieć wartość."},
+                                                         {"Asortyment", "Pole: Asortyment"}};
+    for (const auto& [pole, told] : cases) {
         SCOPED_TRACE(pole);
         dialogs.clear();
         w->Navigator()->BtnClick(navbEDIT);
         ds->fieldByName(QString::fromLatin1(pole)).clear();
         w->Navigator()->BtnClick(navbUPDATE);
         ASSERT_EQ(dialogs.size(), 1);
-        EXPECT_TRUE(dialogs[0].endsWith(QStringLiteral("Pole: ") + QString::fromLatin1(pole)))
-            << dialogs[0].toStdString();
+        EXPECT_TRUE(dialogs[0].endsWith(QString::fromUtf8(told))) << dialogs[0].toStdString();
         EXPECT_FALSE(dialogs[0].contains(QStringLiteral("null value"))) << dialogs[0].toStdString();
         EXPECT_FALSE(dialogs[0].contains(QStringLiteral("violates"))) << dialogs[0].toStdString();
         w->Navigator()->BtnClick(navbCANCEL);

@@ -468,6 +468,13 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV054",
          "tslobceindeksy.obcymianownikjm: nieprawidłowa liczba -1"},
+        {"client code of 0 theirs, which would divide by nought",
+         QStringLiteral(
+             "INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, "
+             "ObcyIndeksJM, ObcyPrzelicznikJM, ObcyMianownikJM) VALUES (5, 1, 'A', 'K-A', 'x', 'szt', 3, 0)"),
+         {},
+         "KV054",
+         "tslobceindeksy.obcymianownikjm: nieprawidłowa liczba 0,000 (liczba większa od zera)"},
         {"weight of -0,5 kg",
          QStringLiteral("UPDATE tblKalkC SET Gramatura = -0.5"),
          {},

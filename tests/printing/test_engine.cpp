@@ -318,3 +318,131 @@ TEST(ReportEngine, CrowdedTextsShrinkOnTheirLineAMillimetreApart) {
         EXPECT_EQ(size(fitted, roomy), 8) << roomy;
     EXPECT_EQ(fitted.pageText(0), plain.pageText(0)) << "nothing is cut";
 }
+
+// Fitted, a text that cannot keep a millimetre from its neighbour or runs past the paper's printed width is kept whole
+// and readable: words wrap within their column (what stands under them moves down), a code, a number or an amount
+// prints smaller on its line but never below 6 points and never broken, bold letters that still do not fit print
+// plain, and nothing passes the printed width.
+TEST(ReportEngine, FittedTextsStayWholeReadableAndOnThePaper) {
+    const QString name = QStringLiteral("Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe Świętokrzyskie Zakłady "
+                                        "Mięsne ŻUBR-POL Sp. j., Kielce");
+    struct TItem {
+        QString text;
+        double size = 0;
+        int style = Regular;
+        QRectF ink;
+    };
+    struct TCase {
+        const char* what;
+        std::function<void(TReportBand&)> lay;
+        std::function<void(const std::vector<TItem>&, double bandBottom)> check;
+    };
+    auto of = [](const std::vector<TItem>& items, const QString& start) {
+        std::vector<TItem> out;
+        for (const TItem& it : items)
+            if (it.text.startsWith(start) || start.isEmpty())
+                out.push_back(it);
+        return out;
+    };
+    const TCase cases[] = {
+        {"a name beside an amount wraps in its column, its caption moves down under it",
+         [&](TReportBand& b) {
+             b.height(26);
+             b.add(Label(name).at(0, 0, 200, 12));
+             b.add(Label(QStringLiteral("NIP: 922-000-11-22")).at(0, 13, 200, 12));
+             b.add(Label(QStringLiteral("1 234,56")).at(204, 0, 80, 12).right());
+         },
+         [&](const std::vector<TItem>& items, double bandBottom) {
+             std::vector<TItem> lines;
+             for (const TItem& it : items)
+                 if (it.ink.left() < 10 && !it.text.startsWith(QStringLiteral("NIP")))
+                     lines.push_back(it);
+             ASSERT_GE(lines.size(), 3u);
+             QStringList words;
+             for (const TItem& l : lines) {
+                 EXPECT_EQ(l.size, 8) << l.text.toStdString();
+                 EXPECT_LE(l.ink.right(), 200 - 4 + 0.01) << l.text.toStdString();
+                 words << l.text;
+             }
+             EXPECT_EQ(words.join(QLatin1Char(' ')), name) << "every word, in order";
+             const TItem nip = of(items, QStringLiteral("NIP"))[0];
+             EXPECT_GT(nip.ink.top(), lines.back().ink.bottom()) << "the caption moved down under the name";
+             EXPECT_GT(bandBottom, nip.ink.bottom());
+             EXPECT_EQ(of(items, QStringLiteral("1 234,56"))[0].size, 8);
+         }},
+        {"a line running past the printed width wraps there, its tax number whole",
+         [&](TReportBand& b) {
+             b.height(14);
+             b.add(Label(QStringLiteral("7 - ") + name + QStringLiteral(" (NIP: 922-000-11-22)"))
+                       .at(0, 0, 718, 12)
+                       .font(Bold, 8));
+         },
+         [&](const std::vector<TItem>& items, double) {
+             ASSERT_EQ(items.size(), 2u);
+             for (const TItem& it : items)
+                 EXPECT_LE(it.ink.right(), 718) << it.text.toStdString();
+             EXPECT_TRUE(items[1].text.endsWith(QStringLiteral("(NIP: 922-000-11-22)"))) << items[1].text.toStdString();
+         }},
+        {"a code too wide for its column prints smaller, whole on its line",
+         [&](TReportBand& b) {
+             b.height(14);
+             b.add(Label(QStringLiteral("DUZY-TOWAR-0000003")).at(0, 0, 110, 12).stretch());
+             b.add(Label(QStringLiteral("Regał magazynowy")).at(112, 0, 100, 12));
+         },
+         [&](const std::vector<TItem>& items, double) {
+             const std::vector<TItem> code = of(items, QStringLiteral("DUZ"));
+             ASSERT_EQ(code.size(), 1u);
+             EXPECT_EQ(code[0].text, QStringLiteral("DUZY-TOWAR-0000003"));
+             EXPECT_LT(code[0].size, 8);
+             EXPECT_GE(code[0].size, 6);
+             EXPECT_GE(of(items, QStringLiteral("Regał"))[0].ink.left() - code[0].ink.right(), 4);
+         }},
+        {"an amount beside a name shrinks and keeps its thousands together",
+         [&](TReportBand& b) {
+             b.height(14);
+             b.add(Label(QStringLiteral("Razem")).at(0, 0, 60, 12));
+             b.add(Label(QStringLiteral("-999 999 999,99")).at(62, 0, 70, 12).right());
+         },
+         [&](const std::vector<TItem>& items, double) {
+             ASSERT_EQ(items.size(), 2u) << "nothing wrapped";
+             const TItem amount = of(items, QStringLiteral("-999"))[0];
+             EXPECT_LT(amount.size, 8);
+             EXPECT_GE(amount.size, 6);
+             EXPECT_GE(amount.ink.left() - of(items, QStringLiteral("Razem"))[0].ink.right(), 4);
+         }},
+        {"bold figures that do not fit at 6 points print plain",
+         [&](TReportBand& b) {
+             b.height(14).font(Bold, 7);
+             b.add(Label(QStringLiteral("12 345,00")).at(0, 0, 68, 12).right());
+             b.add(Label(QStringLiteral("-999 999 999,99")).at(70, 0, 72, 12).right());
+         },
+         [&](const std::vector<TItem>& items, double) {
+             const TItem big = of(items, QStringLiteral("-999"))[0];
+             EXPECT_EQ(big.style & Bold, 0);
+             EXPECT_GE(big.size, 6);
+             EXPECT_GE(big.ink.left() - 70, 4) << "a millimetre inside its column";
+             EXPECT_NE(of(items, QStringLiteral("12 345,00"))[0].style & Bold, 0) << "what fits stays bold";
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TReportLayout l;
+        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        c.lay(l.Summary());
+        TReportRenderer r;
+        r.fitTexts = true;
+        const TPreparedReport p = r.Render(l);
+        ASSERT_EQ(p.pageCount(), 1);
+        std::vector<TItem> items;
+        double bottom = 0;
+        for (const TPageItem& it : p.pages[0].items) {
+            if (it.kind != TPageItem::Text)
+                continue;
+            QRectF ink = p.textInk(it, 0);
+            ink.translate(-Mm(10), 0);
+            items.push_back({it.text, p.fonts[it.font].pointSize, p.fonts[it.font].style, ink});
+            bottom = std::max(bottom, it.rect.bottom());
+        }
+        c.check(items, bottom);
+    }
+}

@@ -65,7 +65,7 @@ TEST_F(PaymentPrintTest, APaidDocumentIsNamedByItsKindsName) {
     } cases[] = {
         {"FaVat", 1, "Faktura VAT FV/1/2024 z 05-03-2024"},
         {"Paragon", 2, "Paragon fiskalny FV/2/2024 z 05-03-2024"},
-        {"FaKorPar", 123456, "Faktura korekta do fak FV/123456/2024 z 05-03-2024"},
+        {"FaKorPar", 123456, "Faktura korekta do FaV FV/123456/2024 z 05-03-2024"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typ);

@@ -7,7 +7,6 @@
 #include "RU_Gwarancja.h"
 #include "RU_Nota.h"
 #include "RU_PR_SpecIlosc.h"
-#include "U_DrukNoty.h"
 #include "U_PrintEntry.h"
 #include "U_PrintTemplates.h"
 #include "U_ReportHelpers.h"
@@ -102,14 +101,16 @@ TEST_F(DocPrint2Test, AnIssuedNoteIsPreviewedAtOnce) {
     QStringList previews;
     rep.Hooks.previewGraphic = [&previews](const report::TPreparedReport& p) { previews << p.pageText(0); };
     const int id = note(QStringLiteral("Leśna 3"), QStringLiteral("Leśna 5"));
-    PokazWydrukNoty(id);
+    TReportRequest request;
+    request.Params.SetValue(QStringLiteral("IDNoty"), id);
+    DoPreviewForm(QStringLiteral("TR_Nota"), request);
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews.first().count(QStringLiteral("NOTA KORYGUJĄCA")), 2);
     EXPECT_FALSE(rep.QR->IsLoaded()) << "the form is freed after its preview";
     EXPECT_FALSE(PrintFlags().PreviewRunning);
     // Not while another print runs.
     PrintFlags().PrintRunning = true;
-    PokazWydrukNoty(id);
+    DoPreviewForm(QStringLiteral("TR_Nota"), request);
     PrintFlags().PrintRunning = false;
     EXPECT_EQ(previews.size(), 1);
     MyReport = nullptr;

@@ -30,7 +30,12 @@ TEST(PrintingFuzz, TextTemplates) {
              "[Podsumowanie]\r\n{B}Razem {=Suma,12:0.00}{/B} {#PAGE}/{#PAGES}\r\n",
              "[Pozycja]\r\n{{x}} {#NO,3}. {Nazwa,2147483647}{Kwota,-2147483648}\r\n",
              "\xEF\xBB\xBF[Raport]\r\nWysuw=0\r\n[Pozycja]\r\n\xA3\xF3"
-             "d\x9F {Nazwa}\r\n"},
+             "d\x9F {Nazwa}\r\n",
+             // UTF-16 with its mark, a line of both kinds, lone CRs.
+             QByteArray("\xFF\xFE[\0P\0o\0z\0y\0c\0j\0a\0]\0\r\0\n\0{\0N\0a\0z\0w\0a\0}\0\r\0\n\0", 42),
+             "[Pozycja]\r\n\xA3\xF3"
+             "d\x9F \xE2\x80\x93 5 \xE2\x82\xAC {Nazwa}\r\n",
+             "[Raport]\rLiniiNaStronie=5\r[Pozycja]\r{Nazwa}\r"},
             {"{",
              "}",
              "{{",
@@ -42,6 +47,8 @@ TEST(PrintingFuzz, TextTemplates) {
              "]",
              "\r\n",
              "\xEF\xBB\xBF",
+             "\xFF\xFE",
+             "\xD1\x8F",
              "{Nazwa,",
              "{Kwota,-",
              "99999999",

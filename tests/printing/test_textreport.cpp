@@ -109,6 +109,38 @@ TEST(TextReport, ATemplateWithAByteOrderMarkPrintsAsWithout) {
     }
 }
 
+// A template saved with LF line ends, or with a lone CR as older systems' editors end lines, prints byte for byte as
+// the same template with CR LF (before, one of lone CRs was one line, no band at all: it loaded nothing and refused
+// nothing).
+TEST(TextReport, ATemplateWithAnyLineEndsPrintsAsWithCrLf) {
+    QTemporaryDir dir;
+    const QStringList linie = {QStringLiteral("[Raport]"),
+                               QStringLiteral("LiniiNaStronie=0"),
+                               QStringLiteral("Wysuw=0"),
+                               QStringLiteral("[Pozycja]"),
+                               QStringLiteral("Łódź: {Nazwa} = {Kwota:0.0}"),
+                               QStringLiteral("[StopkaStrony]"),
+                               QStringLiteral("koniec")};
+    auto wydruk = [&](const QString& koniec) {
+        const QString file = dir.filePath(QStringLiteral("Wzor.prt"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(EncodeAnsi(linie.join(koniec) + koniec));
+        f.close();
+        Sample s(rows());
+        QString why;
+        EXPECT_TRUE(s.l.loadTemplate(file, &why)) << why.toStdString();
+        return RenderText(s.l).bytes;
+    };
+    const QByteArray crlf = wydruk(QStringLiteral("\r\n"));
+    EXPECT_TRUE(crlf.contains(EncodeAnsi(QStringLiteral("Łódź: Ćma = 10,0"))));
+    EXPECT_TRUE(crlf.contains("koniec"));
+    for (const QString& koniec : {QStringLiteral("\n"), QStringLiteral("\r")}) {
+        SCOPED_TRACE(koniec == QLatin1String("\r") ? "CR" : "LF");
+        EXPECT_EQ(wydruk(koniec).toHex(' ').toStdString(), crlf.toHex(' ').toStdString());
+    }
+}
+
 // A template in the code page whose only Polish letters form UTF-8 sequences ("SPÓŁKA", "PÓŁKA": D3 A3) is the code
 // page's text and prints as written (before, it was refused as UTF-8); the same template saved in UTF-8 is refused.
 TEST(TextReport, ACodePageTemplateWhoseLettersAlsoFormUtf8Prints) {

@@ -203,6 +203,22 @@ TEST_F(SalesStanTest, KeptLineCountsFollowEachStatementOfOneTransaction) {
     refused([&] { line(d2); }, QStringLiteral("KV331"));
 }
 
+// The kept line counts of stock documents have one home: every writer of lines (inserted, deleted, approved, moved)
+// adds to them through sp_StanDokTransDodaj. A second routine adding to them would keep them a second way, which a
+// change to the first would not follow. (A new document's row starts them at nought, and the recount from the
+// documents themselves sets them; neither adds.)
+TEST_F(SalesStanTest, OneRoutineAddsToTheKeptLineCounts) {
+    const DbRows writers = db().exec(QStringLiteral(R"(
+        SELECT p.proname::text AS nazwa FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+         WHERE n.nspname = 'public'
+           AND p.prosrc ~* 'update\s+tblDokTransStan\M[^;]*\m(Pozycji|Zatwierdzonych|Zafiskalizowanych)\s*=\s*(\w+\.)?\1\s*[-+]'
+         ORDER BY 1)"));
+    QStringList names;
+    for (const DbRow& r : writers)
+        names << r.str(QStringLiteral("nazwa"));
+    EXPECT_EQ(names.join(QStringLiteral(", ")).toStdString(), "sp_standoktransdodaj");
+}
+
 // Payment lines inserted, changed, moved to another document, deleted, and deleted with their payment.
 TEST_F(SalesStanTest, PaidAmountFollowsPayments) {
     const QString s = sale(QStringLiteral("{ST-P}"), {});

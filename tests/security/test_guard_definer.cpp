@@ -52,6 +52,7 @@ INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, SposobZap
 INSERT INTO tblRejZakupuWplaty (UID, MainUID, DataWplaty, SposobZaplaty, Kwota)
     VALUES ('{RZ2-W}', '{RZ2}', current_date, 'przelew', 1);
 INSERT INTO tblFormatIndeksu (ID, Nazwa, AutoNumPrecyzja) VALUES (1, 'Grupa', 0), (3, 'Numer', 4);
+INSERT INTO tslDuplikaty (UID, FaUID, Data) VALUES ('{DUP2}', '{FA2}', current_date);
 )SQL";
 
 // What the engine keeps that a refused attempt must leave as it was.
@@ -69,7 +70,8 @@ SELECT concat_ws(' | ',
     (SELECT string_agg(NrKolejny || '>' || UIDFa, ';' ORDER BY ID) FROM tblNoty),
     (SELECT string_agg(WK || Prefiks || Pozycja || '=' || OstatniNr, ';' ORDER BY WK, Prefiks, Pozycja)
        FROM toolNumeracjaIndeksu),
-    (SELECT string_agg(UID_MainTab || ':' || UID_Linii, ';' ORDER BY UID_Linii) FROM tblZaimportowaneLinie))
+    (SELECT string_agg(UID_MainTab || ':' || UID_Linii, ';' ORDER BY UID_Linii) FROM tblZaimportowaneLinie),
+    (SELECT string_agg(UID || '>' || FaUID, ';' ORDER BY UID) FROM tslDuplikaty))
 )SQL";
 
 // The routines a login may run with the engine's rights, and each one's arguments as "name type" pairs.
@@ -140,6 +142,10 @@ protected:
 TEST_F(DefinerTest, EveryEngineRoutineALoginRunsRefusesWhatIsNotItsToTouch) {
     QString clerkName;
     auto clerk = clerkOfWarehouse1(&clerkName);
+    // The clerk deletes issued duplicates too.
+    db().exec(
+        QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_PrzegladDupl', 1)"),
+        {clerkName});
     auto readOnly = login(nullptr, 2);
     auto one = oneRight();
     // A colleague of both warehouses writing an invoice: its list of candidates is its own.
@@ -237,6 +243,43 @@ TEST_F(DefinerTest, EveryEngineRoutineALoginRunsRefusesWhatIsNotItsToTouch) {
         {"fn_nowyidodbiorcy", "by a one-right login", one.get(), QStringLiteral("SELECT Fn_NowyIDOdbiorcy()"), "42501"},
         {"fn_nowynumerdokumentusprzedazy", "another warehouse's series", clerk.get(),
          QStringLiteral("SELECT Fn_NowyNumerDokumentuSprzedazy('%1', 2, 'FaVat')").arg(year()), "42501"},
+        {"sp_zamekzapisu", "another warehouse's payments file", clerk.get(),
+         QStringLiteral("SELECT sp_ZamekZapisu('WplatyFK', 2, NULL, true)"), "42501"},
+        {"sp_zamekzapisu", "a warehouse that does not exist", clerk.get(),
+         QStringLiteral("SELECT sp_ZamekZapisu('TransmisjaFK', 99, NULL, false)"), "KV420"},
+        {"sp_zamekzapisu", "work of no kind", clerk.get(),
+         QStringLiteral("SELECT sp_ZamekZapisu('Inne', 1, 'x', true)"), "42501"},
+        {"sp_zamekzapisu", "an item's price list by a read-only login", readOnly.get(),
+         QStringLiteral("SELECT sp_ZamekZapisu('Cennik', NULL, '1/V23', true)"), "42501"},
+        {"sp_zajmijwiersz", "a line of another warehouse's document", clerk.get(),
+         QStringLiteral(
+             "SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['UID'], ARRAY['{WZ2-ZAM1-1}'], true)"),
+         "42501"},
+        {"sp_zajmijwiersz", "a line that does not exist", clerk.get(),
+         QStringLiteral("SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['UID'], ARRAY['{NIE-MA}'], true)"),
+         "KV423"},
+        {"sp_zajmijwiersz", "a key of the caller's choosing", clerk.get(),
+         QStringLiteral("SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['Brak'], ARRAY['1'], true)"),
+         "22023"},
+        {"sp_zajmijwiersz", "a table of the engine's own", clerk.get(),
+         QStringLiteral("SELECT sp_ZajmijWiersz('toolzamkisilnika'::regclass, ARRAY['Klucz'], ARRAY['1'], true)"),
+         "42501"},
+        {"sp_zajmijwiersz", "by a read-only login", readOnly.get(),
+         QStringLiteral("SELECT sp_ZajmijWiersz('tbldoktransszcz'::regclass, ARRAY['UID'], ARRAY['{WZ1-RECZNE-1}'], "
+                        "true)"),
+         "42501"},
+        {"sp_zajmijparagon", "another warehouse's receipt", clerk.get(),
+         QStringLiteral("SELECT sp_ZajmijParagon('{FA2}', true)"), "42501"},
+        {"sp_zajmijparagon", "a receipt that does not exist", clerk.get(),
+         QStringLiteral("SELECT sp_ZajmijParagon('{NIE-MA}', true)"), "KV121"},
+        {"sp_zajmijparagon", "by a read-only login", readOnly.get(),
+         QStringLiteral("SELECT sp_ZajmijParagon('{FA2}', true)"), "42501"},
+        {"sp_usunduplikat", "another warehouse's duplicate", clerk.get(),
+         QStringLiteral("SELECT sp_UsunDuplikat('{DUP2}')"), "42501"},
+        {"sp_usunduplikat", "a duplicate that does not exist", clerk.get(),
+         QStringLiteral("SELECT sp_UsunDuplikat('{NIE-MA}')"), "KV425"},
+        {"sp_usunduplikat", "by a read-only login", readOnly.get(), QStringLiteral("SELECT sp_UsunDuplikat('{DUP2}')"),
+         "42501"},
         {"fn_nowynumerdokumentusprzedazy", "by a one-right login", one.get(),
          QStringLiteral("SELECT Fn_NowyNumerDokumentuSprzedazy('%1', 1, 'FaVat')").arg(year()), "42501"},
     };

@@ -9,7 +9,9 @@ using kalvero::test::SalesTest;
 namespace {
 
 // The functions running with the engine's rights that the program calls for a login; each checks the login's rights
-// to its window first.
+// to its window first. The program calls a few more, which a call that names nothing refuses to every login (the
+// engine's lock for a login's work and its claim on an edited row name no work or table then, and the duplicates'
+// deletion asks a right the test logins lack), so the same pass holds them as the engine's own.
 const char* const CalledByTheProgram[] = {
     "fn_formatindeksunextidgrupy",
     "fn_nowyidodbiorcy",
@@ -21,6 +23,7 @@ const char* const CalledByTheProgram[] = {
     "tr_transmisjafk_koniec_wyc",
     "sp_zajmijlinieimportu",
     "sp_zajmijplikkolektora",
+    "sp_zajmijparagon",
     // called by the order issue and own-order receipt routines, which run with the login's rights
     "sp_zamowieniezrealizowane",
 };

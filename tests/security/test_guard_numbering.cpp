@@ -1,6 +1,6 @@
-// Numbers typed by hand beside the automatic numbering of stock documents, sales documents and orders: a typed
-// number, even the column's last, never stops or exhausts anybody else's numbering, and a typed number racing
-// automatic saves makes none of them fail.
+// Numbers typed by hand beside the automatic numbering of stock documents, sales documents, orders and the numbered
+// span of an item code: a typed number, even the column's last, never stops or exhausts anybody else's numbering, and
+// a typed number racing automatic saves makes none of them fail.
 #include "SalesFixture.h"
 #include "Waits.h"
 
@@ -16,14 +16,23 @@ constexpr int kTop = 2147483647;
 
 class NumberingTest : public SalesTest {
 protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        // Item codes "Q" and four digits numbered from the second place.
+        db().exec(QStringLiteral("INSERT INTO tblFormatIndeksu (ID, Nazwa, AutoNumPrecyzja) VALUES (1, 'Grupa', 0), "
+                                 "(2, 'Numer', 4)"));
+    }
+
     // One numbering: a save numbered by the database, a save under a typed number (the number bound as the last
-    // argument), the deletion of a document by its number, and the state a taken typed number is refused with.
+    // argument), the deletion of a document by its number, the state a taken typed number is refused with, and the
+    // last number of its column.
     struct Numbering {
         const char* what;
         QString automatic;
         QString typed;
         QString remove;
         const char* taken;
+        int top = kTop;
     };
 
     std::vector<Numbering> numberings() const {
@@ -55,6 +64,16 @@ protected:
                             "RETURNING Nr")
                  .arg(d),
              QStringLiteral("DELETE FROM tblZamowienia WHERE Nr = ?"), "KV030"},
+            // An item saved under the next number of its code's span, as the items' window asks for it.
+            {"item codes",
+             QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                            "SELECT 1, 'Q' || lpad(n::text, 4, '0'), 'Towar', 1, 'Towary', 'szt', '23' "
+                            "FROM fn_FormatIndeksuNextIDGrupy(1, 'Q', 2) n RETURNING substr(Indeks, 2)::integer"),
+             QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                            "VALUES (1, 'Q' || lpad(?::text, 4, '0'), 'Towar', 1, 'Towary', 'szt', '23') "
+                            "RETURNING substr(Indeks, 2)::integer"),
+             QStringLiteral("DELETE FROM tblKartOp WHERE WK = 1 AND Indeks = 'Q' || lpad(?::text, 4, '0')"), "KV426",
+             9999},
         };
     }
 
@@ -82,10 +101,10 @@ TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
         auto typer = login();
         auto other = login();
         const int first = save(*other, n.automatic);
-        EXPECT_EQ(save(*typer, n.typed, {kTop}), kTop);
+        EXPECT_EQ(save(*typer, n.typed, {n.top}), n.top);
         typer->exec(n.typed, {first + 2});
         typer->exec(n.remove, {first + 2});
-        std::set<int> used{first, first + 2, kTop};
+        std::set<int> used{first, first + 2, n.top};
         int last = first;
         auto next = [&] {
             const int nr = save(*other, n.automatic);
@@ -96,7 +115,7 @@ TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
         };
         next();
         next();
-        typer->exec(n.remove, {kTop});
+        typer->exec(n.remove, {n.top});
         next();
         const QString msg = refused([&] { typer->exec(n.typed, {last}); }, QString::fromLatin1(n.taken));
         EXPECT_TRUE(msg.contains(QString::number(last))) << msg.toStdString();

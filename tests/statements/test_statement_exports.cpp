@@ -124,6 +124,8 @@ constexpr TMonthFigures kEveryday{"50", "20", "133.33", "19", "2"};
 // 1 200 000 received; 600 000 sold at 533.33 comes to 393 597 540.00 with its VAT, and every total of the month
 // stays below a thousand million.
 constexpr TMonthFigures kLarge{"1200000", "600000", "533.33", "599999", "90000"};
+// The large month with the first invoice corrected to nothing: minus 319 998 000.00 net on the correction.
+constexpr TMonthFigures kLargeCorrectedAway{"1200000", "600000", "533.33", "0", "90000"};
 
 // Options that switch a statement to a layout with columns or titles of its own: every statement that asks for the
 // parameter is run with it besides the menu's defaults.
@@ -234,72 +236,93 @@ protected:
         return out;
     }
 
-    // What keeps a statement's page from being read: two texts of a line whose letters come closer than a millimetre
-    // (4 units; a thousands blank is about 2, so two amounts nearer than that read as one), a text printed smaller than
-    // its layout gives it (only an amount may be, and only where `amountsShrink`), or a text cut short. Pages are kept
-    // in KALVERO_KEEP_PDF as PDF for a look.
-    QStringList unreadable(const QString& suffix, bool amountsShrink, int* statements) {
+    // The faults `check` finds in every statement of the menu, each run once with the menu's parameters and once more
+    // with each layout option it asks for. `check` gets the pages as printed and as laid out (every text at the size
+    // its layout gives it). Pages are kept in KALVERO_KEEP_PDF as PDF for a look.
+    using TPageCheck =
+        std::function<QStringList(const QString& name, const TPreparedReport& run, const TPreparedReport& plain)>;
+    QStringList everyStatement(const QString& suffix, int* statements, const TPageCheck& check) {
         QStringList faults;
         for (const TReportItem& row : ReportRegistry()) {
             if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
                 continue;
-            faults << unreadable(row, suffix, amountsShrink, {}, statements);
+            faults << everyStatement(row, suffix, {}, statements, check);
             const QVariantMap menu = params(row);
             for (const TLayoutOption& o : LayoutOptions)
                 if (menu.contains(QLatin1String(o.param)))
-                    faults << unreadable(row,
-                                         suffix + QLatin1Char('_') + QLatin1String(o.param) + QLatin1String(o.value),
-                                         amountsShrink, {{QLatin1String(o.param), QLatin1String(o.value)}}, statements);
+                    faults << everyStatement(
+                        row, suffix + QLatin1Char('_') + QLatin1String(o.param) + QLatin1String(o.value),
+                        {{QLatin1String(o.param), QLatin1String(o.value)}}, statements, check);
         }
         return faults;
     }
 
-    // One run of `row` with `options` over the menu's parameters.
-    QStringList unreadable(const TReportItem& row, const QString& suffix, bool amountsShrink,
-                           const QVariantMap& options, int* statements) {
-        QStringList faults;
+    QStringList everyStatement(const TReportItem& row, const QString& suffix, const QVariantMap& options,
+                               int* statements, const TPageCheck& check) {
         TPreparedReport plain;
         const std::optional<TPreparedReport> run = runStatement(row, &plain, options);
         if (!run)
-            return faults;
+            return {};
         ++*statements;
         if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
             WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + suffix + QStringLiteral(".pdf"));
         QString name = row.Nazwa;
         for (auto it = options.begin(); it != options.end(); ++it)
             name += QStringLiteral(" (%1 = %2)").arg(it.key(), it.value().toString());
-        if (plain.pageCount() != run->pageCount())
-            return {name + QStringLiteral(": fitting changed the pages")};
-        for (int pg = 0; pg < run->pageCount(); ++pg) {
-            const QVector<TPageItem>& items = run->pages[pg].items;
-            const QVector<TPageItem>& laidOut = plain.pages[pg].items;
-            for (qsizetype i = 0; i < items.size(); ++i) {
-                const TPageItem& it = items[i];
-                if (it.kind != TPageItem::Text)
-                    continue;
-                const QString text = run->itemText(it, pg);
-                const bool amount = !it.liczba.isEmpty() || looksLikeAmount(text);
-                const bool shrunk =
-                    i < laidOut.size() && run->fonts[it.font].pointSize < plain.fonts[laidOut[i].font].pointSize;
-                if (shrunk && !(amount && amountsShrink))
-                    faults << name + QStringLiteral(" p. %1: \"%2\" printed smaller (%3 wide, needs %4)")
+        return check(name, *run, plain);
+    }
+
+    // Two texts of a line of the page whose letters come closer than a millimetre (4 units; a thousands blank is about
+    // 2, so two amounts nearer than that read as one).
+    static QStringList meetings(const QString& name, const TPreparedReport& run, int pg) {
+        QStringList faults;
+        const QVector<TPageItem>& items = run.pages[pg].items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QRectF a = run.textInk(items[i], pg).adjusted(-2, 0.25, 2, -0.25);
+            if (a.isEmpty())
+                continue;
+            for (qsizetype j = i + 1; j < items.size(); ++j)
+                if (a.intersects(run.textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
+                    faults << name + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
                                          .arg(pg + 1)
-                                         .arg(text)
-                                         .arg(it.rect.width())
-                                         .arg(plain.textInk(laidOut[i], pg).width() + 2);
-                if (text.endsWith(QChar(0x2026)))
-                    faults << name + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
-                const QRectF a = run->textInk(it, pg).adjusted(-2, 0.25, 2, -0.25);
-                if (a.isEmpty())
-                    continue;
-                for (qsizetype j = i + 1; j < items.size(); ++j)
-                    if (a.intersects(run->textInk(items[j], pg).adjusted(-2, 0.25, 2, -0.25)))
-                        faults << name + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
-                                             .arg(pg + 1)
-                                             .arg(text, run->itemText(items[j], pg));
-            }
+                                         .arg(run.itemText(items[i], pg), run.itemText(items[j], pg));
         }
         return faults;
+    }
+
+    // What keeps a statement's page from being read: two texts of a line that meet, a text printed smaller than
+    // its layout gives it (only an amount may be, and only where `amountsShrink`), or a text cut short.
+    QStringList unreadable(const QString& suffix, bool amountsShrink, int* statements) {
+        return everyStatement(
+            suffix, statements,
+            [amountsShrink](const QString& name, const TPreparedReport& run, const TPreparedReport& plain) {
+                QStringList faults;
+                if (plain.pageCount() != run.pageCount())
+                    return QStringList{name + QStringLiteral(": fitting changed the pages")};
+                for (int pg = 0; pg < run.pageCount(); ++pg) {
+                    const QVector<TPageItem>& items = run.pages[pg].items;
+                    const QVector<TPageItem>& laidOut = plain.pages[pg].items;
+                    for (qsizetype i = 0; i < items.size(); ++i) {
+                        const TPageItem& it = items[i];
+                        if (it.kind != TPageItem::Text)
+                            continue;
+                        const QString text = run.itemText(it, pg);
+                        const bool amount = !it.liczba.isEmpty() || looksLikeAmount(text);
+                        const bool shrunk =
+                            i < laidOut.size() && run.fonts[it.font].pointSize < plain.fonts[laidOut[i].font].pointSize;
+                        if (shrunk && !(amount && amountsShrink))
+                            faults << name + QStringLiteral(" p. %1: \"%2\" printed smaller (%3 wide, needs %4)")
+                                                 .arg(pg + 1)
+                                                 .arg(text)
+                                                 .arg(it.rect.width())
+                                                 .arg(plain.textInk(laidOut[i], pg).width() + 2);
+                        if (text.endsWith(QChar(0x2026)))
+                            faults << name + QStringLiteral(" p. %1: \"%2\" cut").arg(pg + 1).arg(text);
+                    }
+                    faults << meetings(name, run, pg);
+                }
+                return faults;
+            });
     }
 };
 
@@ -311,6 +334,65 @@ protected:
 class LargeAmountsTest : public StatementMonthTest {
 protected:
     void SetUp() override { SetUpMonth(kLarge); }
+};
+
+// Names as firms really have them. The client and its payer (who supplied the month's receipt) are named in 100
+// characters, the client at a long street under a tax number of 13; every item is named in 50; an item whose code
+// fills its 18 characters with wide letters is received and sold; the first invoice is corrected to nothing (minus
+// 319 998 000.00 net, nine digits); and a receipt ("Paragon") of 3 000 000.00 is left to pay.
+struct TLongName {
+    const char* first; // its first word and its last, which the page prints whenever it prints the first
+    const char* last;
+};
+const TLongName LongNames[] = {{"Przedsiębiorstwo", "Kielce"}, {"Okręgowa", "Opolu"}, {"Mąka", "Lubela"},
+                               {"Cukier", "Diamant"},          {"Ziarna", "Tchibo"},  {"Herbata", "Sira"},
+                               {"Regał", "Stalmety"}};
+// What prints whole or not at all: codes and tax numbers.
+const char* const WholeTexts[] = {"DUZY-TOWAR-0000003", "KAWA-ZIARNISTA-1KG", "922-000-11-22", "DE123456789"};
+
+class LongNamesTest : public StatementMonthTest {
+protected:
+    void SetUp() override {
+        SetUpMonth(kLargeCorrectedAway);
+        db().execScript(QStringLiteral(R"(
+            UPDATE tblKlienci SET Nazwa_Firmy = 'Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe Świętokrzyskie '
+                                                'Zakłady Mięsne ŻUBR-POL Sp. j., Kielce',
+                                  Ulica = 'Aleja Marszałka Józefa Piłsudskiego 118/120 lok.15',
+                                  Miasto = 'Skarżysko-Kamienna', NIP = '922-000-11-22'
+             WHERE IDOdbiorcy = 7;
+            UPDATE tblKlienci SET Nazwa_Firmy = 'Okręgowa Spółdzielnia Mleczarska i Chłodnia Składowa Spółka z '
+                                                'ograniczoną odpowiedzialnością w Opolu'
+             WHERE IDOdbiorcy = 8;
+            UPDATE tblKartOp SET Nazwa = CASE Indeks WHEN 'A' THEN 'Mąka pszenna typ 650 luksusowa w workach 25 Lubela'
+                                                     WHEN 'B' THEN 'Cukier biały kryształ drobny, w workach 50 Diamant'
+                                                     WHEN 'K' THEN 'Ziarna kawy palonej Arabica Santos po 1 kg, Tchibo'
+                                                     ELSE 'Herbata czarna liściasta Assam w puszkach 250 Sira' END
+             WHERE WK = 1;
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+                VALUES (1, 'DUZY-TOWAR-0000003', 'Regał magazynowy paletowy ocynkowany 5 m, Stalmety', 1, 'Towary',
+                        'szt', '23');
+        )"));
+        const QString delivery = receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("700"),
+                                         QStringLiteral("DUZY-TOWAR-0000003"));
+        saleLine(issueOf(QStringLiteral("FaVat"), 5, QStringLiteral("2024-03-09")),
+                 QStringLiteral("DUZY-TOWAR-0000003"), QStringLiteral("2"), QStringLiteral("999.99"),
+                 QStringLiteral("23"), QStringLiteral("0"), 1, delivery);
+        saleLine(issueOf(QStringLiteral("Paragon"), 4, QStringLiteral("2024-03-10")), QStringLiteral("B"),
+                 QStringLiteral("3000"), QStringLiteral("1000"), QStringLiteral("23"));
+        // Its opening balance, and the purchases the payer invoiced, one of them corrected down.
+        line(doc(1, 112, QStringLiteral("2024-01-01")), QStringLiteral("DUZY-TOWAR-0000003"), QStringLiteral("5"),
+             QStringLiteral("700"));
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, DataWplywu, Podatek, SposobZaplaty,
+                                      Kwota, IDOdbiorcy)
+                VALUES ('{Z1}', 1, 'FaVat', 'FZ/2024/03/000123', '2024-03-02', '2024-03-04', 3, 'przelew',
+                        134316000, 8),
+                       ('{Z2}', 1, 'FaKor', 'FZK/2024/03/000007', '2024-03-20', '2024-03-22', 4, 'przelew',
+                        -123000000, 8);
+            INSERT INTO tblRejZakupuSzcz (MainUID, GrupaPod, VAT, Netto, PodatekVAT)
+                VALUES ('{Z1}', 'T', '23', 109200000, 25116000), ('{Z2}', 'T', '23', -100000000, -23000000);
+        )"));
+    }
 };
 
 TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers) {
@@ -394,6 +476,75 @@ TEST_F(StatementExportTest, EveryStatementPrintsEverydayTextsWholeAndApart) {
 TEST_F(LargeAmountsTest, NoTwoPrintedTextsOfAnyStatementMeet) {
     int statements = 0;
     const QStringList faults = unreadable(QStringLiteral("_duze"), true, &statements);
+    EXPECT_GT(statements, 80);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
+}
+
+// Long names wrap within their columns and nothing leaves the page: no text is cut, none prints within 5 mm of the
+// paper's edge (where printers print nothing), none is printed below a readable 6 points unless laid out so, only an
+// amount is printed smaller than laid out, codes and tax numbers print whole on one line, a name the page begins it
+// also ends, and no two texts of a line come closer than a millimetre.
+TEST_F(LongNamesTest, EveryStatementPrintsLongNamesWholeOnThePaperAndApart) {
+    int statements = 0;
+    const QStringList faults = everyStatement(
+        QStringLiteral("_dlugie"), &statements,
+        [](const QString& name, const TPreparedReport& run, const TPreparedReport& plain) {
+            // The size each text is laid out at (the smallest, where a text is laid out twice); a line of a wrapped
+            // name, at the size of the name it is part of. A text the plain pages do not hold (a counter runs on
+            // from one laying out to the next) is taken at its size.
+            QHash<QString, double> laidOut;
+            for (int pg = 0; pg < plain.pageCount(); ++pg)
+                for (const TPageItem& it : plain.pages[pg].items)
+                    if (it.kind == TPageItem::Text) {
+                        const QString text = plain.itemText(it, pg);
+                        laidOut.insert(text, std::min(laidOut.value(text, 1000.0), plain.fonts[it.font].pointSize));
+                    }
+            auto sizeLaidOut = [&laidOut](const QString& text, double size) {
+                if (const auto it = laidOut.constFind(text); it != laidOut.constEnd())
+                    return *it;
+                double least = 1000;
+                for (auto it = laidOut.constBegin(); it != laidOut.constEnd(); ++it)
+                    if (it.key().contains(text))
+                        least = std::min(least, *it);
+                return least < 1000 ? least : size;
+            };
+            QStringList faults;
+            for (int pg = 0; pg < run.pageCount(); ++pg) {
+                const QString page = QStringLiteral("%1 p. %2: ").arg(name).arg(pg + 1);
+                QString pageText;
+                for (const TPageItem& it : run.pages[pg].items) {
+                    if (it.kind != TPageItem::Text)
+                        continue;
+                    const QString text = run.itemText(it, pg);
+                    pageText += text + QLatin1Char('\n');
+                    const double size = run.fonts[it.font].pointSize, asLaidOut = sizeLaidOut(text, size);
+                    const QRectF ink = run.textInk(it, pg);
+                    if (ink.left() < Mm(5) || ink.right() > run.pageSize.width() - Mm(5))
+                        faults << page + QStringLiteral("\"%1\" off the paper (%2 to %3 of %4)")
+                                             .arg(text)
+                                             .arg(ink.left())
+                                             .arg(ink.right())
+                                             .arg(run.pageSize.width());
+                    if (text.endsWith(QChar(0x2026)))
+                        faults << page + QStringLiteral("\"%1\" cut").arg(text);
+                    if (size < 6 && size < asLaidOut)
+                        faults << page + QStringLiteral("\"%1\" printed at %2 pt").arg(text).arg(size);
+                    else if (size < asLaidOut && it.liczba.isEmpty() && !looksLikeAmount(text))
+                        faults << page + QStringLiteral("\"%1\" printed smaller (%2 pt)").arg(text).arg(size);
+                    for (const char* whole : WholeTexts) {
+                        const QString w = QString::fromLatin1(whole);
+                        if (text.contains(w.left(5)) && !text.contains(w))
+                            faults << page + QStringLiteral("\"%1\" broken: \"%2\"").arg(w, text);
+                    }
+                }
+                for (const TLongName& n : LongNames)
+                    if (pageText.contains(QString::fromUtf8(n.first)) && !pageText.contains(QString::fromUtf8(n.last)))
+                        faults << page + QStringLiteral("a name beginning \"%1\" cut before \"%2\"")
+                                             .arg(QString::fromUtf8(n.first), QString::fromUtf8(n.last));
+                faults << meetings(name, run, pg);
+            }
+            return faults;
+        });
     EXPECT_GT(statements, 80);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
 }

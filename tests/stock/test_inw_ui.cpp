@@ -168,7 +168,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
 
     w->Strony()->setCurrentIndex(3);
     kliknij("btnRozliczenieProbne");
-    EXPECT_EQ(printer.stocktakings, QStringList{QStringLiteral("TR_Rozl:%1").arg(w->InwID())});
+    EXPECT_EQ(printer.previewed(QStringLiteral("Inw_ID")), QStringList{QStringLiteral("TR_Rozl:%1").arg(w->InwID())});
     EXPECT_EQ(stan(QStringLiteral("A")), "10") << "a trial moves nothing";
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieOstateczne"))->isEnabled());
     wybierz("cbKodDokPrz", 109);
@@ -178,7 +178,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     SaveScreenshot(w, QStringLiteral("inw_rozliczenie"));
     kliknij("btnRozliczenieOstateczne");
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(printer.stocktakings.last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
+    EXPECT_EQ(printer.previewed(QStringLiteral("Inw_ID")).last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
     EXPECT_EQ(stan(QStringLiteral("A")), "12");
     EXPECT_EQ(stan(QStringLiteral("B")), "3");
     EXPECT_TRUE(w->Rozliczona());

@@ -22,15 +22,24 @@ public:
         if (onPrint)
             onPrint(request);
     }
-    void PreviewNote(int idNoty) override { notes << idNoty; }
-    void PreviewStocktaking(const QString& formClass, int inwId) override {
-        stocktakings << QStringLiteral("%1:%2").arg(formClass).arg(inwId);
+    void Preview(const QString& formClass, const TReportRequest& request) override {
+        previews << Previewed{formClass, request};
+    }
+    // The forms previewed, each with the value its request names under `param`: "TR_Rozl:12".
+    QStringList previewed(const QString& param) const {
+        QStringList out;
+        for (const Previewed& p : previews)
+            out << p.formClass + QLatin1Char(':') + p.request.Params.GetValue(param).toString();
+        return out;
     }
 
+    struct Previewed {
+        QString formClass;
+        TReportRequest request;
+    };
     std::function<void(const TReportRequest&)> onPrint;
     QList<TReportRequest> prints;
-    QList<int> notes;
-    QStringList stocktakings;
+    QList<Previewed> previews;
 };
 
 // The request a window fills as a print's start has it fill it.

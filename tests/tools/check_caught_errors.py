@@ -15,11 +15,12 @@ import os
 import re
 import sys
 
+import cpp_text
 import planted_cases
 
 CATCH = re.compile(r"catch\s*\(([^()]*)\)\s*\{")
-# Comments and string literals say nothing of what a block does with the error.
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
+# An attribute of the caught name ([[maybe_unused]]) says nothing of what the block does with the error.
+ATTRIBUTE = re.compile(r"\[\[[^\]]*\]\]")
 ACCEPTED = re.compile(r"\bthrow\b|\bHandleException\s*\(|\bLogCaughtError\s*\(|\bcurrent_exception\s*\(\s*\)")
 EXEMPT = {"U_SysExceptions.cpp"}
 # Types that stand for any failure, a database error among them, by their own name whatever namespace names them.
@@ -43,8 +44,10 @@ def block_body(text, start):
 
 
 def swallows(declaration, body):
-    """Why the catch block swallows the error, or None when it leaves a trace."""
-    code = " ".join(COMMENT.sub(" ", body).split())
+    """Why the catch block swallows the error, or None when it leaves a trace. Both are code with comments and
+    literals blanked (cpp_text): they say nothing of what a block does with the error."""
+    declaration = " ".join(ATTRIBUTE.sub(" ", declaration).split())
+    code = " ".join(body.split())
     if declaration == "...":
         return None if ACCEPTED.search(code) else "catch (...) without a trace"
     if not code:
@@ -63,11 +66,12 @@ def swallows(declaration, body):
 
 def check_text(text):
     """(line, reason) of every catch block of the text that swallows an error."""
+    code = cpp_text.Source(text).code
     found = []
-    for match in CATCH.finditer(text):
-        reason = swallows(match.group(1).strip(), block_body(text, match.end()))
+    for match in CATCH.finditer(code):
+        reason = swallows(match.group(1).strip(), block_body(code, match.end()))
         if reason:
-            found.append((text.count("\n", 0, match.start()) + 1, reason))
+            found.append((code.count("\n", 0, match.start()) + 1, reason))
     return found
 
 
@@ -94,6 +98,17 @@ CASES = [
     ("try { f(); } catch (std::runtime_error const& e) { return e.what(); }", False),
     ("try { f(); } catch (const db::EDatabaseError& e) { Q_UNUSED(e); LogCaughtError(s, std::current_exception()); return 0; }", False),
     ("try { f(); } catch (...) { rethrowLater = std::current_exception(); }", False),
+    # The name left out in a comment, or marked unused, is still a catch that only returns.
+    ("try { f(); } catch (const std::exception& /*e*/) { return 0; }", True),
+    ("try { f(); } catch (const EDatabaseError& /* e */) { return {}; }", True),
+    ("try { f(); } catch ([[maybe_unused]] const std::exception& e) { return false; }", True),
+    ("try { f(); } catch ([[maybe_unused]] const EDatabaseError& e) { LogCaughtError(s, std::current_exception()); "
+     "return 0; }", False),
+    # A quote or a brace in a character literal neither opens a string nor a block.
+    ("try { f(); } catch (...) { s += QLatin1Char('\"'); log(\"throw\"); }", True),
+    ("try { f(); } catch (...) { s += QLatin1Char('}'); throw; }", False),
+    ("try { f(); } catch (...) { s += QLatin1Char('{'); return 0; }", True),
+    ('try { f(); } catch (...) { log(R"(throw it)"); }', True),
 ]
 
 

@@ -11,24 +11,26 @@ import os
 import re
 import sys
 
+import cpp_text
 import planted_cases
 
+# A reading of the system's clock, called or named (its address handed on: `&QDateTime::currentDateTime`).
 DIRECT = re.compile(
-    r"\bQDate::currentDate\s*\("
-    r"|\bQDateTime::current(?:DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch)\s*\("
-    r"|\bQTime::currentTime\s*\("
-    r"|\b(?:system_clock|high_resolution_clock|utc_clock|file_clock)\s*::\s*now\s*\("
+    r"\bQDate::currentDate\b"
+    r"|\bQDateTime::current(?:DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch)\b"
+    r"|\bQTime::currentTime\b"
+    r"|\b(?:system_clock|high_resolution_clock|utc_clock|file_clock)\s*::\s*now\b"
     r"|(?<![\w.>])(?:std::|::)?time\s*\(\s*(?:nullptr|NULL|0|&\s*\w+)?\s*\)"
     r"|(?<![\w.:>])(?:std::|::)?(?:gettimeofday|clock_gettime|localtime|localtime_r|gmtime|gmtime_r)\s*\("
+    r"|(?<![\w.:>])(?:std::|::)(?:time|gettimeofday|clock_gettime|localtime|localtime_r|gmtime|gmtime_r)\b"
 )
 WORK_DATE = re.compile(r"DataPracy\.isValid\(\)\s*\?")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
 CLOCK = "U_Globals.cpp"
 
 
 def offending_lines(text):
     """Numbers of the lines that read the date or time themselves (comments and string literals aside)."""
-    code = COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), text)
+    code = cpp_text.Source(text).code
     return [n for n, line in enumerate(code.split("\n"), 1) if DIRECT.search(line) or WORK_DATE.search(line)]
 
 
@@ -54,6 +56,18 @@ CASES = [
     ('log("QTime::currentTime() is not used");', False),
     ("int lifetime(int x); int y = m.time(3); int z = run_time(2);", False),
     ("const QTime time(h, mi);", False),
+    # The clock's reading handed on by its address is read all the same.
+    ("std::function<QDateTime()> now = &QDateTime::currentDateTime;", True),
+    ("QTimer::singleShot(0, [] { run(QDate::currentDate); });", True),
+    ("auto read = &std::chrono::system_clock::now;", True),
+    ("auto t = std::localtime;", True),
+    ("struct tm* (*p)(const time_t*) = &::gmtime;", True),
+    ("void setLine(const QString& time); const auto* p = &time; std::time_t t0 = 0;", False),
+    # A quote in a character literal opens no string that would hide the reading.
+    ("s = QLatin1Char('\"') + QDateTime::currentDateTime().toString() + QLatin1Char('\"');", True),
+    ("s = QLatin1Char('\"') + Clock::now().toString() + QLatin1Char('\"');", False),
+    ('log(R"(QDate::currentDate() is not read)");', False),
+    ("bool b = m.currentDate() && d.currentTime; int n = 1'000;", False),
 ]
 
 

@@ -14,8 +14,9 @@ With `--self-test` the checker runs its table of cases instead of a source tree.
 import re
 import sys
 
+import cpp_text
 import planted_cases
-from check_caught_errors import COMMENT, block_body
+from check_caught_errors import block_body
 
 # A database error may be caught as itself or as any of its bases.
 CATCH = re.compile(r"catch\s*\(\s*(?:const\s+)?(?:[\w:]*::)?(?:EDatabaseError|exception|runtime_error)\s*(?:const\s*)?&\s*(\w+)"
@@ -28,7 +29,7 @@ LOGGED = re.compile(r"\b(?:Log\w*|Trace|qWarning|qDebug|qCritical)\s*\(")
 
 def raw_words_in(text):
     """Line numbers where a caught database error's raw text is used for more than a test."""
-    code = COMMENT.sub(lambda m: " " * len(m.group(0)) if m.group(0).startswith("/") else '""', text)
+    code = cpp_text.Source(text).code
     lines = []
     for m in CATCH.finditer(code):
         body = block_body(code, m.end())
@@ -40,7 +41,7 @@ def raw_words_in(text):
 
 
 def problems(root):
-    return planted_cases.faults_in_tree(root, lambda rel, name: name.endswith(".cpp") and name not in EXEMPT,
+    return planted_cases.faults_in_tree(root, lambda rel, name: name.endswith((".cpp", ".h")) and name not in EXEMPT,
                                         raw_words_in, "the server's words shown; use DbErrorText or ErrorText")
 
 
@@ -60,11 +61,34 @@ CASES = [
     ("try { f(); } catch (const std::exception& e) { r.detail = ErrorText(e); }", False),
     ("try { f(); } catch (const std::exception& e) {\n Log().LogLocalError(QStringLiteral(\"x\"),\n"
      " QString::fromUtf8(e.what())); }", False),
+    # A quote in a character literal opens no string that would hide the words.
+    ("try { f(); } catch (const EDatabaseError& e) { ShowError(QLatin1Char('\"') + e.message() + "
+     "QLatin1Char('\"')); }",
+     True),
+    ("try { f(); } catch (const EDatabaseError& e) { ShowError(QLatin1Char('\"') + DbErrorText(e) + "
+     "QLatin1Char('\"')); }",
+     False),
+    ("try { f(); } catch (const EDatabaseError& /* why */ e) { ShowError(e.message()); }", True),
+]
+
+# Planted trees: (files, whether the checker refuses the tree). A header's inline code shows words too.
+TREE_CASES = [
+    ({"sales/gui/U_Okno.h": "inline QString f() { try { g(); } catch (const EDatabaseError& e) { return e.message(); } "
+                            "return {}; }\n"}, True),
+    ({"sales/gui/U_Okno.h": "inline QString f() { try { g(); } catch (const EDatabaseError& e) { "
+                            "return DbErrorText(e); } return {}; }\n"}, False),
+    ({"core/base/U_DbError.cpp": "QString f() { try { g(); } catch (const EDatabaseError& e) { return e.message(); } "
+                                 "return {}; }\n"}, False),
 ]
 
 
+def self_test():
+    texts = planted_cases.judge_texts(CASES, raw_words_in)
+    return planted_cases.judge_trees(TREE_CASES, problems) or texts
+
+
 def main():
-    return planted_cases.main(lambda: planted_cases.judge_texts(CASES, raw_words_in), problems)
+    return planted_cases.main(self_test, problems)
 
 
 if __name__ == "__main__":

@@ -34,9 +34,9 @@ def report(wrong, count):
     return 0
 
 
-def faults_in_tree(root, wanted, lines_in, what):
+def faults_in_tree(root, wanted, lines_in, what=""):
     """`path:line: what` for each line that lines_in(text) gives in the files below root that wanted(rel, name)
-    picks."""
+    picks; a line given as (line, why) names its own fault."""
     bad = []
     for folder, _, names in os.walk(root):
         for name in sorted(names):
@@ -45,16 +45,18 @@ def faults_in_tree(root, wanted, lines_in, what):
             if not wanted(rel, name):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
-                bad += [f"{rel}:{n}: {what}" for n in lines_in(f.read())]
+                for found in lines_in(f.read()):
+                    n, why = found if isinstance(found, tuple) else (found, what)
+                    bad.append(f"{rel}:{n}: {why}")
     return bad
 
 
-def main(self_test, problems):
+def main(self_test, problems, default_root="src"):
     """A check's command line: --self-test runs its cases, else it prints what it refuses in the tree given (src by
     default) and fails when it refuses anything."""
     if sys.argv[1:] == ["--self-test"]:
         return self_test()
-    bad = problems(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "src"))
+    bad = problems(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else default_root))
     for line in bad:
         print(line)
     return 1 if bad else 0

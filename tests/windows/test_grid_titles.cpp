@@ -126,8 +126,9 @@ TEST_F(InstalledProgram, TheSearchWindowTitlesWhatItFindsWithCaptions) {
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 
-// A save refused for an empty required field names the field as the window captions it, by the server or by the
-// window's own check, also a field the window shows only in an editor.
+// A save refused for an empty required field names the field as the window captions it: the window refuses a field
+// it shows in an editor before the row is written, the server one the window shows only in its list, and the
+// window's own check what it asks of a row.
 TEST_F(InstalledProgram, ARefusedSaveNamesTheFieldAsTheWindowDoes) {
     db().execScript(QStringLiteral(R"(
         INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, SposobZaplaty, Kwota, Zaplacono,
@@ -140,10 +141,10 @@ TEST_F(InstalledProgram, ARefusedSaveNamesTheFieldAsTheWindowDoes) {
         const char* field;
         const char* told; // how the message ends
     } cases[] = {
-        {"TF_tbl_RejZakupu", "SposobZaplaty", "Pole: Sposób zapłaty"}, // an editor only
-        {"TF_tbl_RejZakupu", "NrFaktury", "Pole: Nr faktury"},
-        {"TF_tbl_Zamowienia", "Data", "Pole: Data"},
-        {"TF_tbl_Klienci", "Nazwa_Firmy", "Pole: Firma"},
+        {"TF_tbl_RejZakupu", "SposobZaplaty", "Pole \"Sposób zapłaty\" musi mieć wartość."}, // an editor only
+        {"TF_tbl_RejZakupu", "NrFaktury", "Pole \"Nr faktury\" musi mieć wartość."},
+        {"TF_tbl_Zamowienia", "Data", "Pole \"Data\" musi mieć wartość."},
+        {"TF_tbl_Klienci", "Nazwa_Firmy", "Pole \"Firma\" musi mieć wartość."},
         {"TF_tbl_KartOp", "Asortyment", "Pole: Asortyment"},
         {"TF_tbl_Cennik", "IDOdbiorcy", "Pole 'ID klienta' musi mieć wartość."}, // the window's own check
     };

@@ -4,6 +4,7 @@
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_RepData.h"
+#include "FU_Search.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
 #include "FU_tsl_Grupy.h"
@@ -16,9 +17,11 @@
 #include "U_WinManager.h"
 #include "U_WplatyWindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -31,7 +34,24 @@ using kalvero::test::SalesWindowTest;
 
 namespace {
 
-class Pictures : public kalvero::test::SmallScreenTest {};
+class Pictures : public kalvero::test::SmallScreenTest {
+protected:
+    // Whether pictures are wanted; while they are taken, a question a window asks on the way is answered by closing
+    // it.
+    bool takingPictures() {
+        if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+            return false;
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        m_closer.start(200);
+        return true;
+    }
+
+private:
+    QTimer m_closer;
+};
 
 TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
     if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
@@ -107,14 +127,8 @@ TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
 
 // The windows a new user's fourth trial found cut at 1366x768, as they open from the menu; each shown whole.
 TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
-    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+    if (!takingPictures())
         GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(200);
     db().exec(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw, DataRozp, DataZak) "
                              "VALUES (1, 1, ?, ?, ?, ?)"),
               {QString::number(QDate::fromString(day(3, 6), Qt::ISODate).year()), day(3, 6),
@@ -172,14 +186,8 @@ TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
 // receivables and the issued duplicates, the purchase register, a bank statement, the sales register's parameters,
 // and the colour, currency and warehouse-stock pickers.
 TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
-    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+    if (!takingPictures())
         GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    closer.start(200);
     documents();
     const QString fa = invoiceOf(wz, day(3, 2));
     db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank firmy', "
@@ -230,6 +238,61 @@ TEST_F(Pictures, TheWindowsOfTheFifthTrial) {
     shot(QStringLiteral("1366x768_5_TF_RepData_RejSprz"));
     rep->cancel();
     closeAll();
+}
+
+// The sixth trial's windows: the item's kind read whole in its list, the purchase register's day of arrival without a
+// time, a production order's lines, the stock documents to invoice, a batch tool's list, the search window grown to
+// its columns and the "Zestawienia" menu's separator without a dash.
+TEST_F(Pictures, TheWindowsOfTheSixthTrial) {
+    if (!takingPictures())
+        GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
+    documents();
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKartOp SET RodzajTowaru = 'Wyrób gotowy';
+        INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, DataWplywu, SposobZaplaty, Kwota, Zaplacono,
+                                  IDOdbiorcy) VALUES (1, 'FaVat', 'F/78', current_date, current_date, 'przelew', 553.50,
+                                  0, 6);
+        INSERT INTO tslNryZlecen (UID, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+            VALUES ('{ZL-1}', 'ZL/1', 'Chleb żytni na zamówienie', current_date, 5, 'ZŁ');
+        INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Ilosc, Cena) VALUES ('{ZL-1}', 1, 'V23', 3, 10);
+    )"));
+    const struct {
+        const char* cls;
+        const char* tabs; // the name of the page control, when a page of it is shown
+        int page;
+    } windows[] = {{"TF_tbl_KartOp", nullptr, 0},       {"TF_tbl_RejZakupu", nullptr, 0},
+                   {"TF_tsl_NryZlecen", nullptr, 1},    {"TF_tbl_DokSprzedazy", nullptr, 1},
+                   {"TF_KopiowanieFaktur", nullptr, 1}, {"TF_tbl_Klienci", nullptr, 3}};
+    for (const auto& w : windows) {
+        QWidget* form = ShowMyForm(QString::fromLatin1(w.cls));
+        ASSERT_NE(form, nullptr) << w.cls;
+        QApplication::processEvents();
+        if (w.page > 0)
+            if (auto* pages = form->findChild<QTabWidget*>()) {
+                pages->setCurrentIndex(w.page);
+                QApplication::processEvents();
+                QApplication::processEvents();
+            }
+        shot(QStringLiteral("1366x768_6_") + QString::fromLatin1(w.cls));
+        closeAll();
+    }
+    TF_Search& search = harness->Search();
+    search.ShowSearch(QStringLiteral("tblKartOp"), false, nullptr);
+    // Every item of the first card file.
+    if (auto* wk = search.findChildren<QLineEdit*>().value(0))
+        wk->setText(QStringLiteral("1"));
+    search.DoSearch(false);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    kalvero::test::SaveScreenshot(&search, QStringLiteral("1366x768_6_TF_Search_tblKartOp"));
+    search.CloseResult();
+    search.hide();
+    QAction* zest = F_MDI->menuItem(QStringLiteral("menuZestawienia"));
+    ASSERT_TRUE(zest && zest->menu());
+    zest->menu()->popup(F_MDI->mapToGlobal(QPoint(200, 30)));
+    QApplication::processEvents();
+    kalvero::test::SaveScreenshot(zest->menu(), QStringLiteral("1366x768_6_menu_Zestawienia"));
+    zest->menu()->hide();
 }
 
 } // namespace

@@ -1,18 +1,23 @@
 // The windows a new user found cut on a 1366×768 screen, opened the way the user opened them: each lies inside the
 // main window's area with every caption whole.
 #include "EveryWindow.h"
+#include "FU_Search.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
 #include "SmallScreenFixture.h"
+#include "U_SearchInfo.h"
 #include "U_WplatyWindows.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +36,57 @@ protected:
     void SetUp() override {
         SmallScreenTest::SetUp();
         documents();
+    }
+
+    // Hands `look` every registered window as it opens and at each page of its tabs in turn, then the search window
+    // over every list it searches, each with what the user sees in it: an invoice of the issue, an invoice of the
+    // purchase register and a production order with a product.
+    void everyPage(const std::function<void(const QString& where, QWidget* w, QMdiSubWindow* sub)>& look) {
+        invoiceOf(wz, day(3, 2));
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, DataWplywu, SposobZaplaty, Kwota,
+                                      Zaplacono, IDOdbiorcy)
+                VALUES (1, 'FaVat', 'F/78', current_date, current_date, 'przelew', 553.50, 0, 5);
+            INSERT INTO tslNryZlecen (UID, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+                VALUES ('{ZL-1}', 'ZL/1', 'Zlecenie pierwsze', current_date, 5, 'ZŁ');
+            INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Ilosc, Cena) VALUES ('{ZL-1}', 1, 'V23', 3, 10);
+        )"));
+        harness->answer = [](int, const QString&, int) { return 7; };
+        OpenEveryRegisteredWindow([&](const QString& cls, QWidget* w) {
+            look(cls, w, SubWindowOf(w));
+            for (QTabWidget* pages : w->findChildren<QTabWidget*>()) {
+                if (!pages->isVisibleTo(w))
+                    continue;
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (!pages->isTabEnabled(i) || i == pages->currentIndex())
+                        continue;
+                    pages->setCurrentIndex(i);
+                    // The page's own steps, then the growth they queue.
+                    QApplication::processEvents();
+                    QApplication::processEvents();
+                    look(cls + QStringLiteral(" \"") + pages->tabText(i) + u'"', w, SubWindowOf(w));
+                }
+            }
+            closeAll();
+        });
+        TF_Search& search = harness->Search();
+        for (const TZorv_SearchInfoItem& def : SearchInfoItems()) {
+            search.ShowSearch(def.Table, false, nullptr);
+            // A key every register can take: "1" reads as a number and as text alike.
+            for (QLineEdit* key : search.findChildren<QLineEdit*>()) {
+                if (!key->objectName().startsWith(QLatin1String("key_")) || key->isReadOnly() ||
+                    (search.Result() && search.Result()->active() && !search.Result()->isEmpty()))
+                    continue;
+                key->setText(QStringLiteral("1"));
+                search.DoSearch(false);
+                key->clear();
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            look(QStringLiteral("TF_Search ") + def.Table, &search, nullptr);
+            search.CloseResult();
+            search.hide();
+        }
     }
 };
 
@@ -341,6 +397,80 @@ TEST_F(SmallScreenLayout, EveryListOpensAsWideAsItsColumnsAllowInTheArea) {
         closeAll();
     });
     EXPECT_TRUE(narrow.isEmpty()) << narrow.join(u'\n').toStdString();
+}
+
+// How wide a list box must be to show its widest entry whole, as the box itself reckons it when it fits its contents.
+int WidthForEntries(const QComboBox* box) {
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = qMax(text, box->fontMetrics().horizontalAdvance(box->itemText(i)) +
+                              (box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4));
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    return box->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, box->fontMetrics().height()), box)
+        .width();
+}
+
+// Every registered window on a 1366×768 screen, each page of its tabs in turn, and the search window over every list
+// it searches: a list scrolls sideways only when its columns are wider than the area could ever show, no caption is
+// cut, and a list box is as wide as its widest entry.
+TEST_F(SmallScreenLayout, EveryWindowReadsWholeOnEachOfItsPages) {
+    QStringList faults;
+    everyPage([&](const QString& where, QWidget* w, QMdiSubWindow* sub) {
+        for (QAbstractItemView* g : w->findChildren<QAbstractItemView*>()) {
+            if (!g->isVisibleTo(w) || folded(g, w) || !g->horizontalScrollBar()->isVisible())
+                continue;
+            QHeaderView* header = qobject_cast<QTableView*>(g)  ? qobject_cast<QTableView*>(g)->horizontalHeader()
+                                  : qobject_cast<QTreeView*>(g) ? qobject_cast<QTreeView*>(g)->header()
+                                                                : nullptr;
+            if (!header)
+                continue;
+            // Beside its columns the window keeps its frame, margins and neighbours: all of it must fit too.
+            const int outer = sub ? sub->width() : w->window()->width();
+            const int room = sub ? area()->width() : w->screen()->availableGeometry().width();
+            const int besides = outer - g->viewport()->width();
+            if (header->length() + besides <= room)
+                faults << QStringLiteral("%1: %2 scrolls sideways, its columns %3 wide in a window %4 wide")
+                              .arg(where, g->objectName())
+                              .arg(header->length())
+                              .arg(outer);
+        }
+        for (const QString& c : cut(w))
+            faults << where + QStringLiteral(": ") + c;
+        for (QComboBox* box : w->findChildren<QComboBox*>())
+            if (box->isVisibleTo(w) && !folded(box, w) && box->width() < WidthForEntries(box))
+                faults << QStringLiteral("%1: list %2 %3 wide cuts \"%4\"")
+                              .arg(where, box->objectName())
+                              .arg(box->width())
+                              .arg(box->currentText());
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A date reads as a date wherever a window shows one, in its lists and its fields: no time of day stands after it
+// (the rows of the fixture are dated at midnight, so a time shown is one no user meant).
+TEST_F(SmallScreenLayout, EveryDateIsShownWithoutATimeOfDay) {
+    static const QRegularExpression withTime(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4} 00:00(:00)?$"));
+    QStringList faults;
+    everyPage([&](const QString& where, QWidget* w, QMdiSubWindow*) {
+        for (QAbstractItemView* g : w->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* m = g->model();
+            if (!m || !g->isVisibleTo(w) || folded(g, w) || qobject_cast<QHeaderView*>(g))
+                continue;
+            for (int r = 0; r < qMin(m->rowCount(), 20); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (const QString t = m->index(r, c).data().toString(); withTime.match(t).hasMatch())
+                        faults << QStringLiteral("%1: %2 column \"%3\" shows %4")
+                                      .arg(where, g->objectName(), m->headerData(c, Qt::Horizontal).toString(), t);
+        }
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisibleTo(w) && !folded(e, w) && withTime.match(e->text()).hasMatch())
+                faults << QStringLiteral("%1: %2 shows %3").arg(where, e->objectName(), e->text());
+    });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 } // namespace

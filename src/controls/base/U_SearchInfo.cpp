@@ -1,6 +1,7 @@
 #include "U_SearchInfo.h"
 
 #include <QHash>
+#include <QSet>
 #include <utility>
 
 namespace kalvero {
@@ -165,6 +166,19 @@ QString SearchFieldCaption(const QString& field) {
         return h;
     }();
     return captions.value(field.toLower(), field);
+}
+
+bool SearchFieldIsDay(const QString& field) {
+    static const QSet<QString> days = {QStringLiteral("datawystawienia"),
+                                       QStringLiteral("datasprzedazy"),
+                                       QStringLiteral("terminzaplaty"),
+                                       QStringLiteral("datarozpoczecia"),
+                                       QStringLiteral("datazakonczenia"),
+                                       QStringLiteral("datarealizacji"),
+                                       QStringLiteral("data"),
+                                       QStringLiteral("wazneod"),
+                                       QStringLiteral("waznedo")};
+    return days.contains(field.toLower());
 }
 
 } // namespace kalvero

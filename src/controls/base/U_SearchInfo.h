@@ -50,5 +50,8 @@ bool IsSearchMacro(const QString& entry);
 // The caption a user reads for a key or result field of the searched tables when the target window gives the field
 // none of its own (it is not open, or shows no such column); the field's name when there is no caption.
 QString SearchFieldCaption(const QString& field);
+// Whether a field of the searched tables holds a day (an issue, a sale, a term, a start): it reads as a date when
+// the target window gives the field no form of its own, never with the midnight its column keeps.
+bool SearchFieldIsDay(const QString& field);
 
 } // namespace kalvero

@@ -91,6 +91,8 @@ TF_DBObject::TF_DBObject(QWidget* parent) : QWidget(parent) {
     btnPAdd = button("btnPAdd", QStringLiteral("Dodaj"));
     btnPSave = button("btnPSave", QStringLiteral("Zapisz"));
     btnPDel = button("btnPDel", QStringLiteral("Usuń"));
+    // The list of files is narrow, but never narrower than its buttons' captions.
+    ObjFilesPan->setFixedWidth(qMax(164, FileCtrlPan->sizeHint().width()));
     files->addWidget(FileCtrlPan);
     FList = new QListWidget(ObjFilesPan);
     FList->setObjectName(QStringLiteral("FList"));

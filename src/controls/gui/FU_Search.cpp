@@ -1,6 +1,8 @@
 #include "FU_Search.h"
+#include "U_ColumnsWhole.h"
 
 #include "U_DataWindow.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MainFrame.h"
 #include "U_MyDB.h"
@@ -208,6 +210,8 @@ TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     }
     if (MyDB)
         dbGRID->setDataSource(MyDB->DataSource(QStringLiteral("ds_Search")));
+    // The rows found read without scrolling sideways, as far as the screen allows.
+    ShowColumnsWhole(this, dbGRID);
     F_Search = this;
 }
 
@@ -738,6 +742,11 @@ void TF_Search::setResultColumns() {
         for (int i = 0; i < q->fieldCount(); ++i)
             if (isKindKey(q->field(i).FieldName))
                 q->field(i).OnGetText = [](const TField& f) { return KindName(f.asString()); };
+    // A day reads as a date where the target window gives it no form of its own.
+    for (int i = 0; i < q->fieldCount(); ++i)
+        if (TField& f = q->field(i);
+            f.Kind == FieldKind::DateTime && f.DisplayFormat.isEmpty() && SearchFieldIsDay(f.FieldName))
+            f.DisplayFormat = QLatin1String(kDateFormat);
     emit q->layoutChanged();
 }
 
@@ -1019,7 +1028,8 @@ void TF_Search::loadPrefs() {
     check(cbTyp, "AndOnSumFields");
     check(cbInKey, "WildCardSearch");
     check(cbAktywne, "ActiveRecords");
-    StrGrid->setColumnWidth(1, qMax(40, StrGrid->viewport()->width() - StrGrid->columnWidth(0) - 6));
+    // The values' column takes what the captions leave (it stretches): sized here it would outgrow the grid once a
+    // scroll bar takes its room, and the keys would scroll sideways.
     const int row = ReadRegInteger(s, QStringLiteral("FocusOnRow"), -1);
     QLineEdit* e = row >= 0 ? valueEdit(row) : nullptr;
     if (!e || e->isReadOnly())

@@ -7,6 +7,8 @@
 #include "FU_Dialog.h"
 #include "U_DataSetModel.h"
 #include "U_DialogKinds.h"
+#include "U_FieldChecks.h"
+#include "U_Globals.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -24,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -86,6 +90,41 @@ private:
     int m_swallow = 0;
 };
 
+// The caption a form or a grid shows beside its item at `at` (an editor, or a row of widgets): the label of its form
+// row, or the label left of it in its grid row. Empty when none.
+QString CaptionBeside(QLayout* layout, int at) {
+    auto labelAt = [](QLayoutItem* item) -> QString {
+        auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    if (auto* f = qobject_cast<QFormLayout*>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        f->getItemPosition(at, &row, &role);
+        return row >= 0 && role == QFormLayout::FieldRole ? labelAt(f->itemAt(row, QFormLayout::LabelRole)) : QString();
+    }
+    if (auto* g = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, col = 0, rs = 0, cs = 0;
+        g->getItemPosition(at, &row, &col, &rs, &cs);
+        return col > 0 ? labelAt(g->itemAtPosition(row, col - 1)) : QString();
+    }
+    return {};
+}
+
+// The caption of a row of widgets (a layout) in the form `top` holds it in. Empty when none.
+QString RowCaption(QLayout* top, QLayout* row) {
+    QList<QLayout*> open{top};
+    while (!open.isEmpty()) {
+        QLayout* layout = open.takeFirst();
+        for (int i = 0; i < layout->count(); ++i)
+            if (QLayout* inner = layout->itemAt(i)->layout(); inner == row)
+                return CaptionBeside(layout, i);
+            else if (inner)
+                open << inner;
+    }
+    return {};
+}
+
 // The caption a form shows for an editor: the label naming it (or the row of widgets it opens) as its buddy, the label
 // of its form row, or the label standing left of it in its grid row or its row of widgets. Empty when none.
 QString EditorCaption(QWidget* editor) {
@@ -109,21 +148,15 @@ QString EditorCaption(QWidget* editor) {
                     open << inner;
             continue;
         }
-        auto labelAt = [](QLayoutItem* item) -> QString {
-            auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-            return l ? l->text() : QString();
-        };
-        if (auto* f = qobject_cast<QFormLayout*>(layout)) {
-            auto* l = qobject_cast<QLabel*>(f->labelForField(editor));
+        if (qobject_cast<QFormLayout*>(layout) || qobject_cast<QGridLayout*>(layout))
+            return CaptionBeside(layout, at);
+        if (qobject_cast<QBoxLayout*>(layout)) {
+            // An editor that opens a row of widgets takes the caption the row stands under in its form.
+            if (at == 0)
+                return RowCaption(top, layout);
+            auto* l = qobject_cast<QLabel*>(layout->itemAt(at - 1)->widget());
             return l ? l->text() : QString();
         }
-        if (auto* g = qobject_cast<QGridLayout*>(layout)) {
-            int row = 0, col = 0, rs = 0, cs = 0;
-            g->getItemPosition(at, &row, &col, &rs, &cs);
-            return col > 0 ? labelAt(g->itemAtPosition(row, col - 1)) : QString();
-        }
-        if (qobject_cast<QBoxLayout*>(layout) && at > 0)
-            return labelAt(layout->itemAt(at - 1));
         return {};
     }
     return {};
@@ -328,6 +361,8 @@ void TDataWindow::nameFieldsByCaptions() {
         if (caption.isEmpty())
             continue;
         if (!m_captions.contains(ds)) {
+            // After the window's own handlers, which may fill fields before the row is written.
+            SetEvent(ds, &TDataSet::BeforePost, [this](TDataSet& d) { requireShownFields(d); });
             const int id = ds->addFieldSetup([this](TDataSet& d) {
                 for (const auto& [field, text] : m_captions.value(&d).asKeyValueRange())
                     if (TField* f = d.findField(field))
@@ -344,6 +379,37 @@ void TDataWindow::nameFieldsByCaptions() {
         m_captions[ds].insert(link->DataField, caption);
         if (TField* f = ds->active() ? ds->findField(link->DataField) : nullptr)
             f->EditCaption = caption;
+    }
+}
+
+void TDataWindow::LeaveEmptyToDatabase(TDataSet* ds, const QString& field) {
+    m_leftToDatabase[ds].insert(field.toLower());
+}
+
+namespace {
+// Whether the user can type into the editor now: enabled, writable and not hidden on purpose (a page of tabs not
+// shown is still there to be typed into).
+bool OfferedForTyping(QWidget* editor, QWidget* window) {
+    if (!editor->isEnabled() || editor->property("readOnly").toBool())
+        return false;
+    for (QWidget* w = editor; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+} // namespace
+
+void TDataWindow::requireShownFields(const TDataSet& ds) const {
+    for (TFieldLink* link : findChildren<TFieldLink*>()) {
+        auto* editor = qobject_cast<QWidget*>(link->parent());
+        if (link->dataSet() != &ds || link->DataField.isEmpty() || !editor)
+            continue;
+        const TField* f = ds.findField(link->DataField);
+        if (!f || !f->isNull() || f->ReadOnly || m_leftToDatabase.value(&ds).contains(f->FieldName.toLower()) ||
+            !f->required() || !OfferedForTyping(editor, const_cast<TDataWindow*>(this)))
+            continue;
+        const QString caption = editor->property("Caption").toString();
+        RequireField(ds, f->FieldName, caption.isEmpty() ? f->label() : caption, editor);
     }
 }
 
@@ -413,6 +479,9 @@ void TDataWindow::showEvent(QShowEvent* e) {
         return;
     watchActivation();
     nameFieldsByCaptions();
+    // A list box reads its entries whole whichever is chosen, however the window sized it.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        ShowEntriesWhole(box);
     // The window manager activates a window right after showing it: that activation reads nothing again.
     m_showing = true;
     QTimer::singleShot(0, this, [this] { m_showing = false; });
@@ -559,6 +628,13 @@ void TDataWindow::CloseWindow() {
         CloseMyForm(this);
     else
         close();
+}
+
+void TDataWindow::PreviewOwnReport(const QString& formClass) const {
+    // The request as a print's start fills it: the window names what it prints, the form reads only that.
+    if (IPrintService* service = PrintService())
+        service->Preview(formClass, FillReportRequest(TReportRequest::ForOwner(ReportOwnerClass()), this, QString(),
+                                                      G().CurrentMag));
 }
 
 bool TDataWindow::RefusePrintWhileEditing(TReportRequest& r, const TDataSet* document) {

@@ -6,6 +6,7 @@
 #include "U_WorkWindow.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <stdexcept>
@@ -81,6 +82,11 @@ public:
     // ever calls into a window that is gone.
     void SetEvent(TDataSet* ds, TDataSet::Event TDataSet::*event, TDataSet::Event handler);
 
+    // A field the window shows in an editor whose column takes no NULL is refused empty before its row is written,
+    // naming the editor's caption (RequireField), unless the database gives it a value itself when it is left out
+    // (a number the database assigns): such a field is named here.
+    void LeaveEmptyToDatabase(TDataSet* ds, const QString& field);
+
     // --- keys ---
     // Enter anywhere in the window (except in a multi-line text) presses this button.
     void SetEnterButton(QAbstractButton* button);
@@ -129,6 +135,10 @@ public:
     // template window's document, or why it cannot print now); the base prints nothing of its own.
     void FillReportParams(TReportRequest&) const override {}
 
+    // Previews the window's own report form `formClass` at once, through the print service, over the request the
+    // window fills (FillReportParams): a note issued, a stocktaking settled, a transfer's protocol.
+    void PreviewOwnReport(const QString& formClass) const;
+
 protected:
     // A document being edited is not printed: its printout would not show what is typed. Gives the request the
     // refusals for the report forms and the template window and returns true while `document` is edited.
@@ -160,6 +170,9 @@ private:
     // Gives the fields edited in the window the captions their editors stand under, so that a refusal names a
     // field the user sees only in an editor as the window does.
     void nameFieldsByCaptions();
+    // Refuses the row `ds` is posting while a field that an editor of the window offers for typing is empty and its
+    // column needs a value.
+    void requireShownFields(const TDataSet& ds) const;
     void applyColumnWidths(QTableView* grid, TDataSetModel* model);
     QStringList columnOrder(const TDataSet* ds) const;
     void watchActivation();
@@ -171,6 +184,7 @@ private:
     QHash<const TDataSet*, QList<FieldSetup>> m_columns;
     QHash<const TDataSet*, bool> m_listedOnly;
     QHash<const TDataSet*, QHash<QString, QString>> m_captions;
+    QHash<const TDataSet*, QSet<QString>> m_leftToDatabase; // field names in lower case
     QTableView* m_grid = nullptr;
     TDataSetModel* m_model = nullptr;
     QList<QPair<QPointer<TDataSetModel>, const TDataSet*>> m_models;

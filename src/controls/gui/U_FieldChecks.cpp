@@ -1,6 +1,7 @@
 #include "U_FieldChecks.h"
 
 #include "U_DataSet.h"
+#include "U_DateField.h"
 #include "U_SysExceptions.h"
 
 #include <QHash>
@@ -43,17 +44,16 @@ void SetFieldCheck(QObject* owner, TDataSet* ds, const QString& field, TFieldChe
 }
 
 QString FieldRefusal(const TDataSet* ds, const QString& field, const QVariant& value) {
+    if (!ds || value.isNull())
+        return {};
     const auto it = Checks().constFind(ds);
-    if (it == Checks().constEnd())
-        return {};
-    const auto c = it->constFind(field.toLower());
-    if (c == it->constEnd() || !c->owner || !c->check || value.isNull())
-        return {};
-    return c->check(value);
-}
-
-QString FieldRefusalText(const QString& caption, const QString& why) {
-    return QStringLiteral("Pole \"%1\": %2").arg(caption, why);
+    if (it != Checks().constEnd())
+        if (const auto c = it->constFind(field.toLower()); c != it->constEnd() && c->owner && c->check)
+            if (const QString why = c->check(value); !why.isEmpty())
+                return why;
+    // Then the column's own rules, which the database would meet only when the row is saved.
+    const TField* f = ds->active() ? ds->findField(field) : nullptr;
+    return f ? ds->columnRefusal(*f, value) : QString();
 }
 
 TFieldCheck ExistingNumber(std::function<bool(int)> exists, const QString& why) {
@@ -76,6 +76,13 @@ TFieldCheck ExistingText(std::function<bool(const QString&)> exists, const QStri
         bool jest = true;
         RunOptional(QStringLiteral("ExistingText"), [&] { jest = exists(t); });
         return jest ? QString() : why.arg(t);
+    };
+}
+
+TFieldCheck DateInPeriod(bool weekBefore) {
+    return [check = PeriodCheck(weekBefore)](const QVariant& v) -> QString {
+        const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        return d.isValid() ? check(d) : QString();
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataSetTypes.h"
+#include "U_TypedDate.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,10 +25,9 @@ using TFieldCheck = std::function<QString(const QVariant&)>;
 // The house editor asks it before the value is written: a refused value is not written, the typed text stays in
 // the edit, and the refusal names the field by the caption the window shows beside it.
 void SetFieldCheck(QObject* owner, TDataSet* ds, const QString& field, TFieldCheck check);
-// The refusal of `value` for the field, or empty when it has no check or the check takes it.
+// The refusal of `value` for the field by its check, else by the rules of its column in the database (a CHECK
+// constraint, a number never below zero: TDataSet::columnRefusal); empty when both take it.
 QString FieldRefusal(const TDataSet* ds, const QString& field, const QVariant& value);
-// The words refusing a value typed for a field: Pole "<caption>": <why>.
-QString FieldRefusalText(const QString& caption, const QString& why);
 
 // A window's own check refusing a row before it is written (a field left empty that the row needs): the text names
 // the field by its caption. The navigator shows it as the program's own refusal, leaves the row in editing and puts
@@ -49,6 +49,10 @@ private:
 // logged): the save meets the database's own check.
 TFieldCheck ExistingNumber(std::function<bool(int)> exists, const QString& why);
 TFieldCheck ExistingText(std::function<bool(const QString&)> exists, const QString& why);
+
+// A check of a document's date against the session's accounting period (from a week before its start when
+// `weekBefore`), as every date field a document is dated by has it (PeriodCheck in U_DateField.h).
+TFieldCheck DateInPeriod(bool weekBefore = false);
 
 // Refuses the row when its field `field` is empty: 'Pole "<caption>" musi mieć wartość.'.
 void RequireField(const TDataSet& ds, const QString& field, const QString& caption, QWidget* editor = nullptr);

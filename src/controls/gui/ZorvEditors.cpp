@@ -284,7 +284,10 @@ void TZorv_DBEdit::keyPressEvent(QKeyEvent* e) {
     if (changes && ds && ds->active() && !ds->isEditing() && m_link->field() && !isReadOnly())
         ds->edit();
     const bool atStart = hasSelectedText() ? selectionStart() == 0 : cursorPosition() == 0;
-    if (UCase1stLetter && atStart && !e->text().isEmpty() && e->text()[0].isLetter()) {
+    // Only a text starts with a capital: a number or a date typed wrong is shown back as it was typed.
+    const TField* f = m_link->field();
+    const bool tekst = !f || f->Kind == FieldKind::String;
+    if (UCase1stLetter && tekst && atStart && !e->text().isEmpty() && e->text()[0].isLetter()) {
         const QString up = QLocale(QLocale::Polish).toUpper(e->text().left(1)) + e->text().mid(1);
         QKeyEvent changed(e->type(), e->key(), e->modifiers(), up, e->isAutoRepeat(), ushort(e->count()));
         QLineEdit::keyPressEvent(&changed);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 namespace kalvero {
 
@@ -37,6 +38,18 @@ QString EPlikUtf8::Tekst(const QString& plik, Powod powod, int wiersz, bool wier
                         wierszUtf8 ? QStringLiteral("w stronie kodowej Windows-1250")
                                    : QStringLiteral("w kodowaniu UTF-8")) +
                QStringLiteral("Zapisz cały plik w kodowaniu Windows-1250 (ANSI) i wczytaj go ponownie.");
+    case Powod::WierszMieszany:
+        return QStringLiteral("Plik%1 łączy dwa kodowania w jednym wierszu: wiersz %2 ma część znaków zapisaną w "
+                              "stronie kodowej Windows-1250, a część w kodowaniu UTF-8, więc polskie litery tego "
+                              "wiersza zostałyby odczytane błędnie. ")
+                   .arg(nazwa)
+                   .arg(wiersz) +
+               QStringLiteral("Zapisz cały plik w kodowaniu Windows-1250 (ANSI) i wczytaj go ponownie.");
+    case Powod::Utf16:
+        return QStringLiteral("Plik%1 jest zapisany w kodowaniu Unicode (UTF-16), a jego układ wymaga strony kodowej "
+                              "Windows-1250: tekstu nie można odczytać. ")
+                   .arg(nazwa) +
+               zapisz;
     case Powod::Niepewny:
         return QStringLiteral("Nie można rozpoznać kodowania pliku%1: wiersz %2 można odczytać zarówno w stronie "
                               "kodowej Windows-1250, jak i w kodowaniu UTF-8, a każde z tych odczytań może być "
@@ -85,102 +98,215 @@ std::array<Znak, 256> ZnakiStronyKodowej() {
     return out;
 }
 
+// Which bytes the code page reads as letters, of any language: a neighbour that makes a word with a letter.
+std::array<bool, 256> LiteryStronyKodowej() {
+    std::array<bool, 256> out;
+    out.fill(false);
+    QStringDecoder decoder(CodePage);
+    for (int b = 0; b < 0x100; ++b) {
+        const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
+        out[b] = c.size() == 1 && c[0].isLetter();
+    }
+    return out;
+}
+
 // What one line of a file is.
 enum class Wiersz {
     Ascii,    // reads the same either way
-    NieUtf8,  // the code page: its bytes are no UTF-8
-    Kod,      // the code page: UTF-8 only by the chance of Polish letters' bytes
+    Kod,      // the code page: bytes that are no UTF-8, or UTF-8 only by the chance of Polish letters' bytes
     Utf8,     // UTF-8: read in the code page it gives pairs no Polish text holds
     Niepewny, // both readings are possible and neither is sure
+    Oba,      // bytes of the code page beside characters of UTF-8: the line holds both
 };
 
-// Judges a line by what each reading yields. Read as UTF-8, a Polish letter's code-page bytes followed by more
-// Polish letters ("SPÓŁKA" is D3 A3: U+04E3) give Cyrillic, Latin Extended-B, IPA or CJK; read in the code page, a
-// UTF-8 character gives a pair of a letter of another language and a sign or punctuation ("²" is "Â˛", "è" is
-// "Ă¨", "№" is "â„–", "Ł" is "Ĺ" and a byte the code page lacks), which no Polish text holds. A Polish letter
-// followed by punctuation ("Ń„", which is also the Cyrillic "ф"), or a UTF-8 reading that is no text either (a
-// control, an unassigned or private character), leaves the line in doubt. Bytes that are no UTF-8 are the code
-// page's; a line with a pair of no Polish text is UTF-8 whatever else it holds.
-Wiersz OcenWiersz(const uchar* b, qsizetype n) {
-    static const std::array<Znak, 256> znak = ZnakiStronyKodowej();
-    bool kod = false, utf8 = false, niepewny = false;
+// One character of a line as UTF-8 reads it: an ASCII byte, a well-formed sequence, or a byte that is no UTF-8.
+struct Znak8 {
+    qsizetype od = 0;
+    int dlugosc = 1;
+    char32_t u = 0;
+    bool poprawny = true;
+};
+
+// What a line holds, character by character.
+struct Ocena {
+    bool nieUtf8 = false; // a byte that is no UTF-8
+    bool kod = false;
+    bool utf8 = false;
+    bool niepewny = false;
+};
+
+// The line's characters as UTF-8 reads them, into `out` (kept by the caller, so a file is not an allocation a line).
+void Dekoduj(const uchar* b, qsizetype n, std::vector<Znak8>& out) {
+    out.clear();
     for (qsizetype i = 0; i < n;) {
         const uchar c = b[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
+        Znak8 z;
+        z.od = i;
+        z.u = c;
+        int more = -1;
         uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
-        char32_t u = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
+        if (c < 0x80) {
+            more = 0;
+        } else if (c >= 0xC2 && c <= 0xDF) {
             more = 1;
-            u = c & 0x1F;
+            z.u = c & 0x1F;
         } else if (c >= 0xE0 && c <= 0xEF) {
             more = 2;
-            u = c & 0x0F;
+            z.u = c & 0x0F;
             low = c == 0xE0 ? 0xA0 : 0x80;
             high = c == 0xED ? 0x9F : 0xBF;
         } else if (c >= 0xF0 && c <= 0xF4) {
             more = 3;
-            u = c & 0x07;
+            z.u = c & 0x07;
             low = c == 0xF0 ? 0x90 : 0x80;
             high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return Wiersz::NieUtf8;
         }
-        if (i + more >= n)
-            return Wiersz::NieUtf8;
-        bool litery = true, polskie = true;
-        for (int k = 1; k <= more; ++k) {
+        bool ok = more >= 0 && i + more < n;
+        for (int k = 1; ok && k <= more; ++k) {
             const uchar x = b[i + k];
-            if (x < (k == 1 ? low : 0x80) || x > (k == 1 ? high : 0xBF))
-                return Wiersz::NieUtf8;
-            u = (u << 6) | (x & 0x3F);
+            ok = x >= (k == 1 ? low : 0x80) && x <= (k == 1 ? high : 0xBF);
+            z.u = (z.u << 6) | (x & 0x3F);
+        }
+        if (!ok) {
+            // A byte that is no UTF-8 stands alone: the next one may begin a character again.
+            z = Znak8{i, 1, char32_t(c), false};
+        } else {
+            z.dlugosc = 1 + more;
+        }
+        out.push_back(z);
+        i += z.dlugosc;
+    }
+}
+
+bool LiteraAscii(const Znak8& z) {
+    return z.dlugosc == 1 && z.poprawny && ((z.u >= 'A' && z.u <= 'Z') || (z.u >= 'a' && z.u <= 'z'));
+}
+
+// Judges a line by what each reading of each character yields, and never stops at the first byte that is no UTF-8:
+// the rest of the line may still be UTF-8, and then the line holds both. Read in the code page, a UTF-8 character
+// whose first byte is no Polish letter gives a letter of another language and a sign or punctuation ("²" is "Â˛",
+// "è" is "Ă¨", "№" is "â„–", "Ł" is "Ĺ" and a byte the code page lacks), which no Polish text holds: UTF-8. One whose
+// bytes are a Polish letter followed by Polish letters or signs is asked whether it makes a word in either reading:
+// - inside a word of ASCII letters ("SPÓŁKA" is D3 A3, "SPӣKA" in UTF-8; "WIĘŹ") only the code page makes one, since
+//   a Cyrillic, IPA or Latin Extended-B letter amid ASCII letters is no word: the code page;
+// - beside letters of its own script ("її", which is "Ń—Ń—") only UTF-8 makes one: UTF-8, unless a letter's byte
+//   of the code page touches it too, when both readings make a word: in doubt;
+// - standing alone, Polish letters only ("я" is "ŃŹ", "ь" "ŃŚ", "Ə" "ĆŹ", "Ư" "ĆŻ", a CJK character "ćłą") make no
+//   Polish word, which never consists of these letters alone: UTF-8;
+// - standing alone, a Polish letter and a sign ("Ń„", which is also the Cyrillic "ф") is in doubt.
+// A UTF-8 reading that is no text (a control, an unassigned or private character) leaves the character to the code
+// page when its bytes are Polish letters alone, and in doubt otherwise.
+Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
+    static const std::array<Znak, 256> znak = ZnakiStronyKodowej();
+    static const std::array<bool, 256> litera = LiteryStronyKodowej();
+    Ocena o;
+    Dekoduj(b, n, znaki);
+    const qsizetype ile = qsizetype(znaki.size());
+    for (qsizetype k = 0; k < ile; ++k) {
+        const Znak8& z = znaki[size_t(k)];
+        if (!z.poprawny) {
+            o.nieUtf8 = true;
+            continue;
+        }
+        if (z.dlugosc == 1)
+            continue;
+        const uchar c = b[z.od];
+        bool litery = true, polskie = true;
+        for (int j = 1; j < z.dlugosc; ++j) {
+            const uchar x = b[z.od + j];
             litery = litery && znak[x] == Znak::Litera;
             polskie = polskie && znak[x] != Znak::Inny;
         }
-        const QChar::Category kategoria = QChar::category(u);
+        const QChar::Category kategoria = QChar::category(z.u);
         const bool tekst = kategoria != QChar::Other_Control && kategoria != QChar::Other_NotAssigned &&
                            kategoria != QChar::Other_PrivateUse;
-        if (znak[c] == Znak::Litera && litery)
-            kod = true;
-        else if ((znak[c] == Znak::Litera && polskie) || !tekst)
-            niepewny = true;
+        if (znak[c] != Znak::Litera || !polskie) {
+            // Read in the code page a pair of no Polish text.
+            (tekst ? o.utf8 : o.niepewny) = true;
+            continue;
+        }
+        if (!tekst) {
+            (litery ? o.kod : o.niepewny) = true;
+            continue;
+        }
+        const Znak8* przed = k > 0 ? &znaki[size_t(k - 1)] : nullptr;
+        const Znak8* po = k + 1 < ile ? &znaki[size_t(k + 1)] : nullptr;
+        // The code page's letters join a letter beside them into a word: the byte before, or the byte after when
+        // no sign ends the word first.
+        const bool wSlowieKodu =
+            (z.od > 0 && litera[b[z.od - 1]]) || (litery && z.od + z.dlugosc < n && litera[b[z.od + z.dlugosc]]);
+        const bool literaUtf8 = QChar::isLetter(z.u);
+        const bool wsrodAscii = literaUtf8 && ((przed && LiteraAscii(*przed)) || (po && LiteraAscii(*po)));
+        const auto swojePismo = [&](const Znak8* s) {
+            return s && s->poprawny && s->dlugosc > 1 && QChar::isLetter(s->u) &&
+                   QChar::script(s->u) == QChar::script(z.u);
+        };
+        const bool wSlowieUtf8 = literaUtf8 && (swojePismo(przed) || swojePismo(po));
+        if (wsrodAscii)
+            (wSlowieKodu ? o.kod : o.niepewny) = true;
+        else if (wSlowieUtf8)
+            (wSlowieKodu ? o.niepewny : o.utf8) = true;
+        else if (wSlowieKodu)
+            o.kod = true;
         else
-            utf8 = true;
-        i += 1 + more;
+            (litery ? o.utf8 : o.niepewny) = true;
     }
-    return utf8 ? Wiersz::Utf8 : kod ? Wiersz::Kod : niepewny ? Wiersz::Niepewny : Wiersz::Ascii;
+    return o;
+}
+
+// The line's kind: bytes of the code page (no UTF-8, or judged so) beside UTF-8 characters are both. Behind the
+// byte-order mark every line that is well-formed UTF-8 counts as UTF-8.
+Wiersz Rodzaj(const Ocena& o, bool znacznik) {
+    const bool kod = o.nieUtf8 || (!znacznik && o.kod);
+    if (kod && o.utf8)
+        return Wiersz::Oba;
+    if (kod)
+        return Wiersz::Kod;
+    if (znacznik && (o.kod || o.utf8 || o.niepewny))
+        return Wiersz::Utf8;
+    return o.utf8 ? Wiersz::Utf8 : o.niepewny ? Wiersz::Niepewny : Wiersz::Ascii;
 }
 
 // Whether the bytes are of a code-page text, judged line by line (CR LF, LF and a lone CR end a line, as the readers
-// take them); throws EPlikUtf8 naming the file and the line otherwise. A file of code-page lines reads in the code
-// page, lines in doubt too (the lines around them tell what the file is); one whose lines are UTF-8 is refused, and
-// so is one of both kinds, naming the first line of the kind fewer lines have. A file that carried the byte-order mark
-// has every line that is well-formed UTF-8 taken for UTF-8.
+// take them); throws EPlikUtf8 naming the file and the line otherwise. A line that holds both kinds is refused,
+// naming the first such line. A file of code-page lines reads in the code page, lines in doubt too (the lines around
+// them tell what the file is); one whose lines are UTF-8 is refused, and so is one of both kinds, naming the first
+// line of the kind fewer lines have. A file that carried the byte-order mark has every line that is well-formed UTF-8
+// taken for UTF-8.
 void SprawdzKodowanie(const QByteArray& body, bool znacznik, const QString& plik) {
     const auto* b = reinterpret_cast<const uchar*>(body.constData());
     const qsizetype n = body.size();
-    int nr = 0, kodow = 0, utf8 = 0, pierwszyKod = 0, pierwszyUtf8 = 0, pierwszyNiepewny = 0;
+    std::vector<Znak8> znaki;
+    int nr = 0, kodow = 0, utf8 = 0, pierwszyKod = 0, pierwszyUtf8 = 0, pierwszyNiepewny = 0, pierwszyOba = 0;
     for (qsizetype start = 0; start < n;) {
         qsizetype end = start;
         while (end < n && b[end] != '\r' && b[end] != '\n')
             ++end;
         ++nr;
-        Wiersz w = OcenWiersz(b + start, end - start);
-        if (w == Wiersz::NieUtf8)
-            w = Wiersz::Kod;
-        else if (znacznik && w != Wiersz::Ascii)
-            w = Wiersz::Utf8;
-        if (w == Wiersz::Kod && !kodow++)
-            pierwszyKod = nr;
-        else if (w == Wiersz::Utf8 && !utf8++)
-            pierwszyUtf8 = nr;
-        else if (w == Wiersz::Niepewny && !pierwszyNiepewny)
-            pierwszyNiepewny = nr;
+        switch (Rodzaj(OcenWiersz(b + start, end - start, znaki), znacznik)) {
+        case Wiersz::Oba:
+            if (!pierwszyOba)
+                pierwszyOba = nr;
+            break;
+        case Wiersz::Kod:
+            if (!kodow++)
+                pierwszyKod = nr;
+            break;
+        case Wiersz::Utf8:
+            if (!utf8++)
+                pierwszyUtf8 = nr;
+            break;
+        case Wiersz::Niepewny:
+            if (!pierwszyNiepewny)
+                pierwszyNiepewny = nr;
+            break;
+        case Wiersz::Ascii:
+            break;
+        }
         start = end + (end + 1 < n && b[end] == '\r' && b[end + 1] == '\n' ? 2 : 1);
     }
+    if (pierwszyOba)
+        throw EPlikUtf8(plik, EPlikUtf8::Powod::WierszMieszany, pierwszyOba);
     if (kodow && utf8) {
         // The kind fewer lines have disagrees with the rest; of two kinds as common, the one that came second.
         const bool wierszUtf8 = utf8 < kodow || (utf8 == kodow && pierwszyUtf8 > pierwszyKod);
@@ -192,9 +318,25 @@ void SprawdzKodowanie(const QByteArray& body, bool znacznik, const QString& plik
         throw EPlikUtf8(plik, EPlikUtf8::Powod::Niepewny, pierwszyNiepewny);
 }
 
+// Whether the bytes are UTF-16 (what Windows tools save as "Unicode") without its mark: text of these layouts is
+// mostly ASCII, whose every other byte is then NUL, always on the same side of each pair. A stray NUL of a damaged
+// transfer in a code-page file is no such pattern.
+bool BezZnacznikaUtf16(const QByteArray& bytes) {
+    const qsizetype pary = bytes.size() / 2;
+    qsizetype parzyste = 0, nieparzyste = 0;
+    for (qsizetype i = 0; i < pary * 2; i += 2) {
+        parzyste += bytes[i] == '\0';
+        nieparzyste += bytes[i + 1] == '\0';
+    }
+    return pary > 0 && (parzyste == 0 || nieparzyste == 0) && std::max(parzyste, nieparzyste) * 4 >= pary;
+}
+
 } // namespace
 
 QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik) {
+    // UTF-16 is refused before anything reads its NUL bytes as text.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || BezZnacznikaUtf16(bytes))
+        throw EPlikUtf8(plik, EPlikUtf8::Powod::Utf16);
     const QByteArray body = WithoutByteOrderMark(bytes);
     SprawdzKodowanie(body, body.size() != bytes.size(), plik);
     return DecodeAnsi(body);

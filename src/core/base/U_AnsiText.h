@@ -26,9 +26,11 @@ QString WithoutControls(const QString& text);
 class EPlikUtf8 : public std::runtime_error {
 public:
     enum class Powod {
-        Utf8,     // the file is UTF-8
-        Mieszany, // lines in UTF-8 beside lines in the code page: `wiersz` is the first that disagrees with the rest
-        Niepewny, // no line tells the two readings apart: `wiersz` is the first of them
+        Utf8,           // the file is UTF-8
+        Mieszany,       // lines in UTF-8 beside lines in the code page: `wiersz` is the first that disagrees
+        Niepewny,       // no line tells the two readings apart: `wiersz` is the first of them
+        WierszMieszany, // line `wiersz` holds bytes of the code page beside characters of UTF-8
+        Utf16,          // the file is UTF-16 (what Windows tools save as "Unicode")
     };
     // `wiersz` counts the file's lines from 1; `wierszUtf8` says which kind the mixed file's line `wiersz` is.
     explicit EPlikUtf8(const QString& plik = QString(), Powod powod = Powod::Utf8, int wiersz = 0,
@@ -43,13 +45,15 @@ private:
     int m_wiersz;
 };
 // The text of an outside file whose layout names code page 1250. A leading UTF-8 byte-order mark (what a text editor
-// writes first) is skipped. Each line is judged by what its two readings yield (see U_AnsiText.cpp): a line whose
-// bytes are no UTF-8, or are UTF-8 only because Polish letters' code-page bytes happen to form it ("SPÓŁKA" is D3 A3,
-// U+04E3 in UTF-8), is the code page's; one that read in the code page gives pairs no Polish text holds ("mm²" would
-// be "mmÂ˛") is UTF-8. A file of code-page lines is read; one with a UTF-8 line throws EPlikUtf8 (a file of UTF-8
-// lines, or one mixing both kinds, naming the first line that disagrees with the rest), and so does one whose lines
-// are all in doubt, naming the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of ASCII alone
-// reads the same either way. `plik` names the file in a refusal.
+// writes first) is skipped; UTF-16, with its mark or without, throws EPlikUtf8 saying so. Each character of each line
+// is judged by what its two readings yield (see U_AnsiText.cpp): bytes that are no UTF-8, or are UTF-8 only because
+// Polish letters' code-page bytes inside a word happen to form it ("SPÓŁKA" is D3 A3, U+04E3 in UTF-8), are the code
+// page's; a character that read in the code page gives pairs no Polish text holds ("mm²" would be "mmÂ˛"), or
+// Polish letters that make no word ("я" would be "ŃŹ"), is UTF-8. A file of code-page lines is read; one with a line
+// holding both kinds throws EPlikUtf8 naming it, and so does one with a UTF-8 line (a file of UTF-8 lines, or one
+// mixing both kinds, naming the first line that disagrees with the rest) and one whose lines are all in doubt, naming
+// the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of ASCII alone reads the same either
+// way. `plik` names the file in a refusal.
 QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik = QString());
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);

@@ -1052,12 +1052,14 @@ QString TDataSet::serverOrderBy(const TableFacts& table) const {
 bool TDataSet::applyTarget(const TableFacts* facts) const {
     m_targetTable.clear();
     m_targetName.clear();
+    m_targetRel = 0;
     m_keyFields.clear();
     m_aktualizacja = -1;
     m_targetColumns.clear();
     for (const auto& f : m_fields) {
         f->m_baseColumn.clear();
         f->m_baseType.clear();
+        f->m_required = f->m_ruled = false;
     }
     if (!facts || !facts->writable)
         return true; // a query over a join or a view without an update table is read-only
@@ -1070,6 +1072,7 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
     }
     m_targetTable = facts->qualified;
     m_targetName = facts->qualified;
+    m_targetRel = facts->oid;
     m_targetColumns = facts->typesByName;
     for (const auto& f : m_fields) {
         if (f->m_tableOid != facts->oid)
@@ -1078,6 +1081,8 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
         const TableFacts::Column& c = *facts->columns.constFind(f->m_tableColumn);
         f->m_baseColumn = c.name;
         f->m_baseType = c.type;
+        f->m_required = c.notNull && !c.hasDefault;
+        f->m_ruled = c.ruled;
     }
     // Key fields: the window's, else UID, else the table's primary key when the statement returns it whole.
     QStringList wanted = m_keyWanted;
@@ -1139,6 +1144,30 @@ QString TField::baseColumn() const {
 QString TField::baseType() const {
     m_ds->ensureTarget();
     return m_baseType;
+}
+
+bool TField::required() const {
+    m_ds->ensureTarget();
+    return m_required;
+}
+
+QString TDataSet::columnRefusal(const TField& f, const QVariant& value) const {
+    ensureTarget();
+    if (!f.m_ruled || f.m_baseColumn.isEmpty() || value.isNull() || !value.isValid() || !m_conn)
+        return {};
+    bool null = false;
+    const QString text = QString::fromUtf8(ParamText(value, &null)).trimmed();
+    if (text.isEmpty())
+        return {};
+    QString why;
+    RunOptional(QStringLiteral("TDataSet.ColumnRefusal ") + objectName(), [&] {
+        const DbRows rows = m_conn->exec(QStringLiteral("SELECT Fn_OdmowaWartosci(CAST(? AS bigint)::oid::regclass, "
+                                                        "?, ?) AS why"),
+                                         {qint64(f.m_tableOid), f.m_baseColumn, text});
+        if (!rows.isEmpty())
+            why = rows.first().str(QStringLiteral("why"));
+    });
+    return why;
 }
 
 int TDataSet::fetchMore(int rows) {
@@ -2187,44 +2216,59 @@ void TDataSet::cancelBatch() {
 
 // ------------------------------------------------------------------------------------ row locking
 
-QString TDataSet::lockKey(const Row& r) const {
-    QStringList parts;
-    for (const QString& k : m_keyFields) {
-        bool null = false;
-        parts << originalText(r, fieldByName(k).index(), &null).toLower();
-    }
-    return parts.join(QLatin1Char('\x1f'));
+// The statement that claims an edited row or lets it go, for a key of `values` columns: the table, the key's columns,
+// their values as the row was read, and whether to claim.
+QString TDataSet::lockedSql(int values) {
+    QStringList marks;
+    for (int i = 0; i < values; ++i)
+        marks << QStringLiteral("CAST(? AS text)");
+    const QString list = QStringLiteral("ARRAY[%1]::text[]").arg(marks.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT sp_ZajmijWiersz(CAST(? AS oid), %1, %1, CAST(? AS boolean))").arg(list);
 }
 
-// A pessimistic dataset locks the row it edits with a session advisory lock keyed by its table and key:
-// a second editor is refused at once, and the connection is never left inside an open transaction while
-// the user types.
+// A pessimistic dataset claims the row it edits for its session, through the engine (sp_ZajmijWiersz), which works
+// out the key from the table and the row's key and claims only a row the login may write: a second editor is refused
+// at once, and the connection is never left inside an open transaction while the user types.
 void TDataSet::lockRow(Row& r) {
     ensureTarget();
-    if (m_targetTable.isEmpty() || m_keyFields.isEmpty() || r.status == Row::Inserted)
+    if (m_targetTable.isEmpty() || m_keyFields.isEmpty() || r.status == Row::Inserted || !m_targetRel)
         return;
-    const QString key = lockKey(r);
-    const bool got = m_conn
-                         ->scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                                  {m_targetName.toLower(), key})
-                         .toBool();
+    QStringList columns, values;
+    for (const QString& k : m_keyFields) {
+        const TField& f = fieldByName(k);
+        bool null = false;
+        columns << f.m_baseColumn;
+        values << originalText(r, f.index(), &null);
+    }
+    QVariantList args{qint64(m_targetRel)};
+    for (const QString& c : columns)
+        args << c;
+    for (const QString& v : values)
+        args << v;
+    args << true;
+    const bool got = m_conn->scalar(lockedSql(int(columns.size())), args).toBool();
     if (!got)
         throw EDatabaseError({MakeError(QStringLiteral("Pozycja jest w tej chwili poprawiana przez innego "
                                                        "użytkownika. Spróbuj ponownie za chwilę."),
                                         QStringLiteral("55P03"), DbHResult::Generic)});
     m_lockedRow = r.id;
-    m_lockedKey = key;
+    m_lockedTable = m_targetRel;
+    m_lockedKey = columns + values;
 }
 
 void TDataSet::unlockRow() {
     if (!m_lockedRow)
         return;
     m_lockedRow = 0;
-    // The server drops a session's advisory locks with the session, so a failed unlock only delays others.
+    // A claim whose session has ended is void, so a failed release only delays others until the session ends.
     RunOptional(QStringLiteral("TDataSet.UnlockRow ") + objectName(), [this] {
-        if (m_conn && m_conn->isOpen())
-            m_conn->exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
-                         {m_targetName.toLower(), m_lockedKey});
+        if (m_conn && m_conn->isOpen()) {
+            QVariantList args{qint64(m_lockedTable)};
+            for (const QString& v : std::as_const(m_lockedKey))
+                args << v;
+            args << false;
+            m_conn->exec(lockedSql(int(m_lockedKey.size() / 2)), args);
+        }
     });
     m_lockedKey.clear();
 }

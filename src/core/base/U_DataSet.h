@@ -75,6 +75,9 @@ public:
     // Which database column the field is written to; empty for a computed column.
     QString baseColumn() const;
     QString baseType() const;
+    // Whether a row cannot be written without a value of it: its column takes no NULL and the server has no value
+    // of its own for it.
+    bool required() const;
 
 private:
     friend class TDataSet;
@@ -86,6 +89,8 @@ private:
     int m_tableColumn = 0;   // its column number there
     QString m_baseColumn;    // the column's name as the catalogue spells it
     QString m_baseType;      // that column's type without its modifier, used to cast bound values
+    bool m_required = false; // see required()
+    bool m_ruled = false;    // its column has rules of its own (TableFacts::Column::ruled)
 };
 
 // A value typed for a field that the field cannot hold; the text names the field as the window shows it.
@@ -171,6 +176,10 @@ public:
     TField* findField(const QString& name) const;
     TField& fieldByName(const QString& name) const; // throws EDataSetError
     QVariant value(const QString& name) const { return fieldByName(name).value(); }
+    // Why the database would refuse `value` for the field by a rule of its column alone (Fn_OdmowaWartosci), in the
+    // words after the field's caption; empty when it takes it, for a field written nowhere, and when the question
+    // fails (logged: the save meets the rule all the same).
+    QString columnRefusal(const TField& f, const QVariant& value) const;
 
     // --- rows and cursor ---
     int recordCount() const { return int(m_view.size()); }
@@ -306,7 +315,7 @@ private:
     void refuseUnfitValues(const Row& r) const;
     // Names the column of a server's refusal that named none (a text too long, a number too large).
     void nameUnfitColumn(const Row& r, DbErrorItem& item) const;
-    QString lockKey(const Row& r) const;
+    static QString lockedSql(int values);
     QStringList pendingValues(int fieldIndex) const;
     void lockRow(Row& r);
     void unlockRow();
@@ -339,7 +348,8 @@ private:
     bool m_rereadNamedTarget = false;   // that table was made again since the connection read its facts
     mutable bool m_targetKnown = false; // the members below are filled
     mutable QString m_targetTable;      // quoted "schema"."table"; empty: read-only
-    mutable QString m_targetName;       // for messages and locks
+    mutable QString m_targetName;       // for messages
+    mutable unsigned m_targetRel = 0;   // the table's oid, for the claim on an edited row
     mutable QStringList m_keyFields;
     mutable int m_aktualizacja = -1; // field index of Aktualizacja in the target, -1 when the table has none
     mutable QHash<QString, QString> m_targetColumns; // lower name -> type, every column of the target
@@ -361,7 +371,8 @@ private:
     std::vector<bool> m_bufferChanged;
     int m_insertPos = -1; // view position the new row goes to
     Bookmark m_lockedRow = 0;
-    QString m_lockedKey;
+    unsigned m_lockedTable = 0;
+    QStringList m_lockedKey; // the key's columns, then the values the row was read with
 
     std::unique_ptr<Stream> m_stream;
 

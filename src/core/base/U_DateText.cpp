@@ -56,4 +56,8 @@ QString NoDateText(const QString& fieldLabel, const QString& typed) {
     return QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową datą (dd-mm-rrrr)").arg(fieldLabel, typed.trimmed());
 }
 
+QString FieldRefusalText(const QString& caption, const QString& why) {
+    return QStringLiteral("Pole \"%1\": %2").arg(caption, why);
+}
+
 } // namespace kalvero

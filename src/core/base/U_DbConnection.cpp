@@ -508,7 +508,14 @@ const char* const kTableFactsSql =
     "SELECT CAST(c.oid AS bigint), n.nspname, c.relname, CAST(c.relkind AS text), a.attnum, a.attname, "
     "format_type(a.atttypid, -1), a.attnotnull, array_position(CAST(i.indkey AS int2[]), a.attnum), "
     "CAST(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS bigint), "
-    "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END "
+    "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, "
+    "a.atthasdef OR a.attidentity <> '' OR a.attgenerated <> '', "
+    "EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' "
+    "AND k.conkey = ARRAY[a.attnum] AND pg_get_constraintdef(k.oid) NOT LIKE '%Infinity%') "
+    "OR EXISTS (SELECT 1 FROM pg_trigger g CROSS JOIN LATERAL "
+    "unnest(string_to_array(encode(g.tgargs, 'escape'), chr(92) || '000')) AS r(arg) "
+    "WHERE g.tgrelid = c.oid AND g.tgname = '_sprawdzwartosci' AND r.arg IN ('L:' || a.attname, 'C:' || a.attname, "
+    "'K:' || a.attname, 'D:' || a.attname)) "
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "LEFT JOIN pg_type t ON t.oid = a.atttypid "
@@ -547,8 +554,9 @@ TableFactsPtr DbConnection::readTableFacts(const QString& condition, const QStri
         if (PQgetisnull(r, i, 4))
             continue;
         const int num = text(i, 4).toInt();
-        f->columns.insert(
-            num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t"), text(i, 9).toUInt(), text(i, 10).toInt()});
+        f->columns.insert(num,
+                          {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t"), text(i, 11) == QLatin1String("t"),
+                           text(i, 12) == QLatin1String("t"), text(i, 9).toUInt(), text(i, 10).toInt()});
         f->typesByName.insert(text(i, 5).toLower(), text(i, 6));
         if (!PQgetisnull(r, i, 8))
             key.insert(text(i, 8).toInt(), text(i, 5));

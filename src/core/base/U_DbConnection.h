@@ -71,6 +71,12 @@ struct TableFacts {
         // modifier as the value is stored, so a value is never cut to a length the column had when this was read.
         QString type;
         bool notNull = false;
+        // The server fills it when a row leaves it out: a default, an identity or a generated column.
+        bool hasDefault = false;
+        // A rule of its own refuses some values (a CHECK constraint on it alone, the guard of never negative
+        // numbers, prices, rates and dates): Fn_OdmowaWartosci says why before a row is saved. The program's own
+        // guards against NaN and infinity are not counted: a typed number never is one.
+        bool ruled = false;
         // The type and modifier as a statement's reply describes the column (a domain as its base type): a reply
         // that differs tells that the column was changed since the facts were read.
         unsigned replyType = 0;

@@ -46,6 +46,15 @@ bool ZatrzymanyPrzezInnego(const EDatabaseError& e) {
     return state == QLatin1String("40P01") || state == QLatin1String("40001") || state == QLatin1String("55P03");
 }
 
+bool LockWaitTooLong(const DbErrorItem& e) {
+    return e.sqlState == QLatin1String("55P03") &&
+           e.description.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+}
+
+bool LockWaitTooLong(const EDatabaseError& e) {
+    return !e.errors().isEmpty() && LockWaitTooLong(e.errors().first());
+}
+
 QString TekstZatrzymaniaImportu() {
     return QStringLiteral("Instrukcja została zatrzymana: w tej samej chwili import innego użytkownika zapisywał te "
                           "same dane i serwer zatrzymał ten import, aby oba nie czekały na siebie bez końca. Z tego "

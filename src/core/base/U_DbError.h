@@ -72,5 +72,9 @@ bool ZatrzymanyPrzezInnego(const EDatabaseError& e);
 // The user's words for an import that was stopped so: another user's import met it, nothing of it was kept, and
 // running it again will work.
 QString TekstZatrzymaniaImportu();
+// Whether a statement waited for a lock another session held longer than the session allows (lock_timeout), as
+// against a lock refused at once.
+bool LockWaitTooLong(const DbErrorItem& e);
+bool LockWaitTooLong(const EDatabaseError& e);
 
 } // namespace kalvero

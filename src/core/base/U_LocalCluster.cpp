@@ -1,5 +1,8 @@
 #include "U_LocalCluster.h"
 
+#include "U_ServerLocks.h"
+#include "U_SysExceptions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +108,8 @@ bool LocalCluster::exists() const {
     return QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION"));
 }
 
-LocalCluster::Result LocalCluster::run(const QString& program, const QStringList& args, int timeoutMs) const {
+LocalCluster::Result LocalCluster::run(const QString& program, const QStringList& args, int timeoutMs,
+                                       const QByteArray& input) const {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = ChildProcessEnvironment();
@@ -123,6 +127,9 @@ LocalCluster::Result LocalCluster::run(const QString& program, const QStringList
         r.output = QStringLiteral("Nie można uruchomić programu %1").arg(program);
         return r;
     }
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(timeoutMs);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.output = QString::fromLocal8Bit(p.readAll());
@@ -233,6 +240,9 @@ void LocalCluster::start() {
             QStringLiteral("Lokalny serwer bazy danych nie został jeszcze utworzony (%1)").arg(m_base).toStdString());
     if (isRunning())
         return;
+    // A server that starts without its advisory locks closed still serves its user: the administrator can close them
+    // by hand, as on any other server.
+    RunOptional(QStringLiteral("LocalCluster.CloseAdvisoryLocks"), [this] { closeAdvisoryLocks(); });
     prepareDir(socketDir(), true);
     const Result r = run(binDir() + QStringLiteral("/pg_ctl"),
                          {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
@@ -245,6 +255,23 @@ void LocalCluster::start() {
         throw EClusterError(QStringLiteral("Nie udało się uruchomić lokalnego serwera bazy danych:\n%1\n%2")
                                 .arg(r.output, log)
                                 .toStdString());
+    }
+}
+
+void LocalCluster::closeAdvisoryLocks() const {
+    // One statement per line group (-j); an error ends the stand-alone server with a failure (exit_on_error).
+    const QByteArray script = CloseAdvisoryLocksSql().toUtf8() + "\n\n";
+    for (const char* database : {"template1", "postgres"}) {
+        const Result r =
+            run(binDir() + QStringLiteral("/postgres"),
+                {QStringLiteral("--single"), QStringLiteral("-j"), QStringLiteral("-c"),
+                 QStringLiteral("exit_on_error=on"), QStringLiteral("-D"), dataDir(), QString::fromLatin1(database)},
+                60000, script);
+        if (r.exitCode != 0)
+            throw EClusterError(
+                QStringLiteral("Nie udało się zamknąć blokad doradczych w bazie %1 lokalnego serwera:\n%2")
+                    .arg(QString::fromLatin1(database), r.output)
+                    .toStdString());
     }
 }
 

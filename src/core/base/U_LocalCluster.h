@@ -46,6 +46,8 @@ public:
     bool isRunning() const;
     // Creates the cluster with `adminUser` as its superuser; the password never appears on a command line.
     void init(const QString& adminUser, const QString& adminPassword);
+    // Starts a server that does not run. Before it accepts a connection, the advisory locks of its own databases
+    // (postgres, template1) are taken from every login, also in a cluster made by an earlier version of the program.
     void start();
     void stop();
     // The client connections the running server has (its backends serving a login), read from the process
@@ -59,7 +61,11 @@ private:
         int exitCode = -1;
         QString output;
     };
-    Result run(const QString& program, const QStringList& args, int timeoutMs = 120000) const;
+    Result run(const QString& program, const QStringList& args, int timeoutMs = 120000,
+               const QByteArray& input = QByteArray()) const;
+    // Runs the closing of the advisory locks in each of the server's own databases on a stand-alone server of the
+    // stopped cluster, as its superuser, without a password or a connection anyone else could open meanwhile.
+    void closeAdvisoryLocks() const;
     // Creates a private folder (or takes an existing file) and hands it to the service user when running as root.
     void prepareDir(const QString& path, bool privateDir) const;
 

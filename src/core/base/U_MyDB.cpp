@@ -1,6 +1,8 @@
 #include "U_MyDB.h"
 
+#include "U_DbError.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_SysExceptions.h"
 
 #include <QHash>
@@ -396,11 +398,23 @@ bool TMyDB::ActivateTABS() {
     if (m_fb.progressStart)
         m_fb.progressStart(int(m_sets.size()));
     bool all = true;
+    // A table another user holds (changes or locked) past the bound of a lock wait: the user is told whose doing it
+    // is and what to do, not only that a table did not open.
+    QString& held = m_held;
+    held.clear();
     for (auto& e : m_sets) {
         if (IsBitSet(e.ds->Tag, DataSetTag::OpenAtChoice)) {
             status(msg(QStringLiteral("MSGTXT_12")) + QStringLiteral(" '") + e.ds->objectName() + QLatin1Char('\''));
             // A dataset that does not open is reported through the result below.
-            RunOptional(QStringLiteral("TMyDB.ActivateTABS ") + e.ds->objectName(), [&e] { e.ds->open(); });
+            try {
+                e.ds->open();
+            } catch (const EDatabaseError& err) {
+                LogCaughtError(QStringLiteral("TMyDB.ActivateTABS ") + e.ds->objectName(), std::current_exception());
+                if (LockWaitTooLong(err) && held.isEmpty())
+                    held = e.ds->objectName();
+            } catch (...) {
+                LogCaughtError(QStringLiteral("TMyDB.ActivateTABS ") + e.ds->objectName(), std::current_exception());
+            }
             if (!e.ds->active())
                 all = false;
         }
@@ -415,7 +429,9 @@ bool TMyDB::ActivateTABS() {
         m_fb.dbState(0);
     status(QStringLiteral("OK"));
     if (!all && m_fb.errorDialog)
-        m_fb.errorDialog(QStringLiteral("\r\n") + msg(QStringLiteral("MSGDLG_5")));
+        m_fb.errorDialog(QStringLiteral("\r\n") +
+                         (held.isEmpty() ? msg(QStringLiteral("MSGDLG_5"))
+                                         : FormatMsg(msg(QStringLiteral("MSGDLG_TabelaZajeta")), {held})));
     return all;
 }
 

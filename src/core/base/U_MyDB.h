@@ -114,8 +114,11 @@ public:
     TZorv_DBNavHandler* DBNavHandler() { return &m_navHandler; }
     TQM_ListSQL* qUtils() { return &m_qUtils; }
 
-    // Opens the datasets marked to open at a database choice; false (after the message) when one failed.
+    // Opens the datasets marked to open at a database choice; false (after the message) when one failed. A table
+    // another user held past the bound of a lock wait is named in the message, with what to do.
     bool ActivateTABS();
+    // The dataset whose table another user held at the last ActivateTABS; empty when none did.
+    QString HeldTable() const { return m_held; }
     // Closes every open dataset of bit 1, 2 or 3; errors are swallowed.
     void CloseTABS();
 
@@ -148,6 +151,7 @@ private:
 
     DbConnection m_conn;
     MyDBFeedback m_fb;
+    QString m_held;
     TZorv_DBNavHandler m_navHandler;
     TQM_ListSQL m_qUtils;
     struct Entry {

@@ -100,10 +100,11 @@ public:
     // Prints the active window's current document as the print command does; `request` holds what the caller
     // asks (the report owner, the fiscal printer), the window fills in the rest.
     virtual void Print(const TReportRequest& request) = 0;
-    // Previews a correcting note's printout.
-    virtual void PreviewNote(int idNoty) = 0;
-    // Previews a stocktaking's settlement printout of that form.
-    virtual void PreviewStocktaking(const QString& formClass, int inwId) = 0;
+    // Previews the report form `formClass` over a request its window has filled (FillReportRequest): a printout a
+    // window shows at once at the end of a step of its own (a note issued, a stocktaking settled, a transfer's
+    // protocol, the rules it lists), not one the user chooses in the parameter window. The form reads only the
+    // request.
+    virtual void Preview(const QString& formClass, const TReportRequest& request) = 0;
 };
 
 IPrintService* PrintService();

@@ -1,5 +1,6 @@
 #include "U_Schema.h"
 
+#include "U_ServerLocks.h"
 #include "U_SysExceptions.h"
 
 #include <QCryptographicHash>
@@ -18,8 +19,13 @@ QString readResource(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-// Keeps concurrent upgrades of one database from running the same migration twice.
-constexpr qint64 UpgradeLockKey = 0x4B616C7665726FLL; // "Kalvero"
+// Keeps concurrent upgrades of one database from running the same migration twice: they queue on the version table,
+// which only the administrator who upgrades may lock whole. A database without it is being made by the one program
+// that created it.
+void lockForUpgrade(DbConnection& db) {
+    if (!db.scalar(QStringLiteral("SELECT to_regclass('public.toolsysversion')::text")).isNull())
+        db.exec(QStringLiteral("LOCK TABLE public.toolSysVersion IN SHARE ROW EXCLUSIVE MODE"));
+}
 
 // An upgrade waits for another program's upgrade and for the tables the users' sessions hold as long as it takes,
 // also on a session whose saves are bounded (the main window upgrades on its own connection): stopping half-way
@@ -145,7 +151,7 @@ int Schema::upgrade(DbConnection& db, int upTo) {
             break;
         DbTransaction tx(db);
         waitForUpgradeLocks(db);
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {UpgradeLockKey});
+        lockForUpgrade(db);
         if (databaseVersion(db) >= m.number) { // another program got here first
             tx.commit();
             continue;
@@ -165,11 +171,15 @@ int Schema::upgrade(DbConnection& db, int upTo) {
     if (stored.toString() != digest) {
         DbTransaction tx(db);
         waitForUpgradeLocks(db);
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {UpgradeLockKey});
+        lockForUpgrade(db);
         for (const auto& [name, sql] : routines())
             db.execScript(sql);
         db.exec(QStringLiteral("UPDATE toolSysVersion SET SkrotProcedur = ? WHERE DEL = 0"), {digest});
         tx.commit();
+        // The database is the program's now, its advisory locks taken from the logins by its migrations; the server's
+        // own databases are closed too while the program acts as the server's administrator (and where it may not,
+        // its administrator does it by hand).
+        CloseServerAdvisoryLocks(db.params());
     }
     return current;
 }

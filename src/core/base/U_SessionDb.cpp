@@ -1,5 +1,6 @@
 #include "U_SessionDb.h"
 
+#include "U_DateText.h"
 #include "U_MyConfig.h"
 
 namespace kalvero {
@@ -143,12 +144,32 @@ int PrecyzjaJednostkiMiary(DbConnection& c, const QString& jm, int def) {
     return int(rows.first().integer(QStringLiteral("Precyzja")));
 }
 
+namespace {
+// The first day of the period a document may be dated: the day after the lock date, else the period's first day (a
+// week earlier when asked).
+QDate FirstOpenDay(bool weekBefore, const QDate& dataOd, const std::optional<QDate>& dataBlokady) {
+    if (dataBlokady && dataBlokady->isValid())
+        return dataBlokady->addDays(1);
+    return weekBefore ? dataOd.addDays(-7) : dataOd;
+}
+} // namespace
+
 bool CheckDateInPeriod(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
                        const std::optional<QDate>& dataBlokady) {
-    if (dataBlokady && dataBlokady->isValid())
-        return date > *dataBlokady;
-    const QDate lower = weekBefore ? dataOd.addDays(-7) : dataOd;
-    return lower <= date && date <= dataDo;
+    // A lock closes the days up to it; the days after the period's end belong to the next period all the same.
+    return FirstOpenDay(weekBefore, dataOd, dataBlokady) <= date && date <= dataDo;
+}
+
+QString PeriodRefusal(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
+                      const std::optional<QDate>& dataBlokady) {
+    if (!date.isValid() || CheckDateInPeriod(weekBefore, date, dataOd, dataDo, dataBlokady))
+        return {};
+    const QDate od = FirstOpenDay(weekBefore, dataOd, dataBlokady);
+    if (dataBlokady && dataBlokady->isValid() && date <= *dataBlokady)
+        return QStringLiteral("data %1 jest w okresie zablokowanym (do %2)")
+            .arg(DateText(date), DateText(*dataBlokady));
+    return QStringLiteral("data %1 jest spoza okresu sprawozdawczego (%2 - %3)")
+        .arg(DateText(date), DateText(od), DateText(dataDo));
 }
 
 QStringList ListOkresySprawSymbols(DbConnection& c) {

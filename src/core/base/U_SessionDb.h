@@ -61,10 +61,14 @@ bool UprawnionyDoKasy(DbConnection& c, int idModKasa, const QString& login, bool
 // The precision of a unit of measure; `def` when the unit is unknown.
 int PrecyzjaJednostkiMiary(DbConnection& c, const QString& jm, int def);
 
-// Whether a date lies in the accounting period (from a week before its start when asked); with a lock date,
-// whether it lies after the lock date.
+// Whether a date lies in the accounting period: from its first day (a week before it when asked), or from the day
+// after its lock date when it has one, to its last day.
 bool CheckDateInPeriod(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
                        const std::optional<QDate>& dataBlokady);
+// Why a document cannot be dated `date` in that period, in the words a date field's refusal gives after the field's
+// caption ("data 05-01-2027 jest spoza okresu sprawozdawczego (01-01-2026 - 31-12-2026)"); empty when it can.
+QString PeriodRefusal(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
+                      const std::optional<QDate>& dataBlokady);
 
 // --- The accounting periods.
 // Their symbols, oldest first.

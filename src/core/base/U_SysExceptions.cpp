@@ -42,7 +42,7 @@ bool insertShapeError(const DbErrorItem& e) {
 }
 // A wait for a lock that lasted longer than the session allows (lock_timeout), as against a lock refused at once.
 bool lockWaitTooLong(const DbErrorItem& e) {
-    return messageHas(e, "lock timeout");
+    return LockWaitTooLong(e);
 }
 bool lockNotWaitedFor(const DbErrorItem& e) {
     return !lockWaitTooLong(e);

@@ -44,7 +44,7 @@ const QVector<SysVarDefault>& BuiltInSysVars() {
         {"DokSp", "FaVatPar", "Faktura Vat z paragonem", 2, false, "Dokument sprzedaży"},
         {"DokSp", "FaKor", "Faktura korekta", 3, false, "Dokument sprzedaży"},
         {"DokSp", "Paragon", "Paragon fiskalny", 4, false, "Dokument sprzedaży"},
-        {"DokSp", "FaKorPar", "Faktura korekta do faktury z paragonem", 5, false, "Dokument sprzedaży"},
+        {"DokSp", "FaKorPar", "Faktura korekta do FaVat z par", 5, false, "Dokument sprzedaży"},
         {"DokSp", "KorPar", "Korekta paragonu", 6, false, "Dokument sprzedaży"},
         {"DokSp", "FaDoPar", "Faktura do paragonu", 7, false, "Dokument sprzedaży"},
         {"ZrodNal", "Kalvero", "Kalvero", 1, true, "Źródło należności"},

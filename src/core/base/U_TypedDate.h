@@ -22,6 +22,8 @@ QDateTime TypedDateTime(const QString& text);
 QTime TypedTime(const QString& text);
 // The user's words for a typed text that names no date in the field labelled `fieldLabel`.
 QString NoDateText(const QString& fieldLabel, const QString& typed);
+// The words refusing a value typed for a field: Pole "<caption>": <why>.
+QString FieldRefusalText(const QString& caption, const QString& why);
 
 // Whether the row `ds` is editing or adding holds values other than those it started with (a new row's proposals
 // are where it started): typed data that giving the row up would lose.

@@ -259,7 +259,9 @@ bool TF_MDI::SelCurrDBChange() {
     for (TFrameServices* s : FrameServices())
         activated = s->activateDataSets() && activated;
     if (!activated) {
-        ShowError(QStringLiteral("\r\n") + msg("MSGDLG_2"), QStringLiteral("0"));
+        // A table another user holds has been named with what to do; choosing another database would not help.
+        if (!MyDB || MyDB->HeldTable().isEmpty())
+            ShowError(QStringLiteral("\r\n") + msg("MSGDLG_2"), QStringLiteral("0"));
         return false;
     }
     prefs::Write(QStringLiteral("DataBase"), QStringLiteral("Current"), name);

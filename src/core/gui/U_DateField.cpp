@@ -5,6 +5,7 @@
 #include "U_Globals.h"
 #include "U_SysExceptions.h"
 #include "U_TypedDate.h"
+#include "U_WinManager.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -12,6 +13,10 @@
 #include <QToolButton>
 
 namespace kalvero {
+
+TDateCheck PeriodCheck(bool weekBefore) {
+    return [weekBefore](const QDate& d) { return PeriodRefusal(weekBefore, d); };
+}
 
 TDateField::TDateField(const QDate& date, QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)), m_date(date) {
@@ -52,20 +57,25 @@ void TDateField::take(const QDate& date) {
     emit dateChanged(m_date);
 }
 
-// A whole date is the field's as soon as it is typed; a date still being typed keeps the last one.
+// A whole date is the field's as soon as it is typed; a date still being typed, or one the check refuses, keeps the
+// last one.
 void TDateField::typed() {
     const QString t = m_edit->text().trimmed();
     if (t.isEmpty() && m_allowEmpty)
         take(QDate());
-    else if (const QDate d = TypedDate(t); d.isValid())
+    else if (const QDate d = TypedDate(t); d.isValid() && (!m_check || m_check(d).isEmpty()))
         take(d);
 }
 
 QString TDateField::refusal() const {
     const QString t = m_edit->text().trimmed();
-    if (t.isEmpty() ? m_allowEmpty : TypedDate(t).isValid())
-        return QString();
-    return NoDateText(m_label, t);
+    if (t.isEmpty())
+        return m_allowEmpty ? QString() : NoDateText(m_label, t);
+    const QDate d = TypedDate(t);
+    if (!d.isValid())
+        return NoDateText(m_label, t);
+    const QString why = m_check ? m_check(d) : QString();
+    return why.isEmpty() ? QString() : FieldRefusalText(m_label, why);
 }
 
 void TDateField::finished() {
@@ -94,10 +104,11 @@ void TDateField::showCalendar() {
     popup->setObjectName(QStringLiteral("CalendarPopup"));
     popup->setFirstDayOfWeek(Qt::Monday);
     popup->setSelectedDate(m_date.isValid() ? m_date : Clock::today());
+    // A day picked is taken as a typed one: the check may refuse it.
     const auto pick = [this, popup](const QDate& d) {
-        setDate(d);
+        m_edit->setText(DateText(d));
         popup->close();
-        emit dateEntered(d);
+        finished();
     };
     connect(popup, &QCalendarWidget::clicked, this, pick);
     connect(popup, &QCalendarWidget::activated, this, pick);
@@ -107,13 +118,19 @@ void TDateField::showCalendar() {
     popup->setFocus();
 }
 
-std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed) {
+std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed, const TDateCheck& check) {
     const QString t = edit->text().trimmed();
     if (t.isEmpty() && emptyAllowed)
         return QDate();
-    if (const QDate d = TypedDate(t); d.isValid())
+    const QDate d = TypedDate(t);
+    QString why;
+    if (!d.isValid())
+        why = NoDateText(label, t);
+    else if (const QString refused = check ? check(d) : QString(); !refused.isEmpty())
+        why = FieldRefusalText(label, refused);
+    if (why.isEmpty())
         return d;
-    HandleException(edit, std::make_exception_ptr(EFieldValueError(NoDateText(label, t).toStdString())));
+    HandleException(edit, std::make_exception_ptr(EFieldValueError(why.toStdString())));
     edit->setFocus();
     return std::nullopt;
 }

@@ -2,12 +2,20 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
 class QToolButton;
 
 namespace kalvero {
+
+// Why a whole date cannot be a field's (outside the accounting period, say), in the words after the field's caption;
+// empty when it can.
+using TDateCheck = std::function<QString(const QDate&)>;
+// The check of a document's date against the session's accounting period (from a week before its start when
+// `weekBefore`): every date field a document is dated by takes it, whatever kind of field it is.
+TDateCheck PeriodCheck(bool weekBefore = false);
 
 // A date typed as the document windows take it: the program's form ("15-12-2026", "5-1-2027") or the database's
 // ("2026-12-20"), read whole when the edit is left and shown again in the program's form; any other text is
@@ -28,6 +36,8 @@ public:
     void setFieldLabel(const QString& label) { m_label = label; }
     QString fieldLabel() const { return m_label; }
     void setAllowEmpty(bool allow) { m_allowEmpty = allow; }
+    // A whole date the check refuses is refused as text that is no date is, and the field keeps its last date.
+    void setCheck(TDateCheck check) { m_check = std::move(check); }
     // The words refusing what the edit holds now; empty when it holds a date (or nothing, where that is allowed).
     QString refusal() const;
     // Shows the refusal of the typed text, if any, and keeps the focus on it; false when refused.
@@ -53,11 +63,14 @@ private:
     QDate m_date;
     QString m_label;
     bool m_allowEmpty = false;
+    TDateCheck m_check;
 };
 
 // The date a plain edit holds, read as the date field reads it (so the edit must carry no input mask, which would
 // refuse "5-1-2027" and "2026-12-20"): an invalid date for an empty edit when `emptyAllowed`; nullopt for any other
-// text, after the refusal naming `label` is shown, the text kept and the focus put back on the edit.
-std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed);
+// text, and for a date `check` refuses, after the refusal naming `label` is shown, the text kept and the focus put
+// back on the edit.
+std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed,
+                                   const TDateCheck& check = {});
 
 } // namespace kalvero

@@ -67,6 +67,9 @@ QTabWidget* tabOfPage(QWidget* page, int& index) {
 }
 
 void setCaption(QObject* o, const QString& text) {
+    // A separator's "-" is its line, not a caption: a text would be drawn beside the line as a section's title.
+    if (auto* a = qobject_cast<QAction*>(o); a && a->isSeparator())
+        return;
     if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
     else if (auto* m = qobject_cast<QMenu*>(o))

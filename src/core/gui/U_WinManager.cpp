@@ -460,14 +460,27 @@ bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button) {
     return true;
 }
 
+namespace {
+std::optional<QDate> LockDate(const TZorv_OkresSpraw& o) {
+    if (o.DataBlokady.isNull())
+        return std::nullopt;
+    return o.DataBlokady.toDate();
+}
+} // namespace
+
 bool CheckDateInPeriod(bool weekBefore, const QDate& date) {
     if (!SysVars)
         return false;
     const TZorv_OkresSpraw& o = SysVars->OkresSpraw;
-    std::optional<QDate> lock;
-    if (!o.DataBlokady.isNull())
-        lock = o.DataBlokady.toDate();
-    return kalvero::CheckDateInPeriod(weekBefore, date, o.DataOd, o.DataDo, lock);
+    return kalvero::CheckDateInPeriod(weekBefore, date, o.DataOd, o.DataDo, LockDate(o));
+}
+
+QString PeriodRefusal(bool weekBefore, const QDate& date) {
+    // Without a session (a window shown alone) there is no period to hold a date to.
+    if (!SysVars || !SysVars->OkresSpraw.DataOd.isValid())
+        return {};
+    const TZorv_OkresSpraw& o = SysVars->OkresSpraw;
+    return kalvero::PeriodRefusal(weekBefore, date, o.DataOd, o.DataDo, LockDate(o));
 }
 
 int PrecyzjaJednostkiMiary(const QString& jm, int def) {

@@ -84,6 +84,8 @@ void RefreshWindowMenu(const QString& exceptCaption = QString());
 
 bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button);
 bool CheckDateInPeriod(bool weekBefore, const QDate& date);
+// Why a document cannot be dated `date` in the session's accounting period; empty when it can (U_SessionDb.h).
+QString PeriodRefusal(bool weekBefore, const QDate& date);
 int PrecyzjaJednostkiMiary(const QString& jm, int def);
 bool UprawnionyDoKasy();
 

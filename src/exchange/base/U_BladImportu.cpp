@@ -31,4 +31,15 @@ QString TekstBleduImportu(const std::exception& e) {
     return QStringLiteral("Baza danych odrzuciła dane z pliku.");
 }
 
+QString TekstNieudanegoKsiegowania(const std::exception& e, const QString& plik) {
+    const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+    // The text of an import stopped by another user's says already that nothing was written.
+    if (db && ZatrzymanyPrzezInnego(*db))
+        return TekstZatrzymaniaImportu();
+    return TekstBleduImportu(e) +
+           QStringLiteral("\nZ pliku %1 nie zaksięgowano żadnej pozycji: plik zachował swoją nazwę i można go "
+                          "zaksięgować ponownie.")
+               .arg(plik);
+}
+
 } // namespace kalvero

@@ -15,5 +15,8 @@ bool PrzerywaImport(const EDatabaseError& e);
 // user's as TekstZatrzymaniaImportu(), a database refusal by the program's table of server errors or in the words of
 // the program's own routine, never the server's own wording.
 QString TekstBleduImportu(const std::exception& e);
+// What the user is told of a collector file's booking that failed: why, in TekstBleduImportu()'s words, and that none
+// of the file's lines was booked and the file kept its name, so that it can be booked again.
+QString TekstNieudanegoKsiegowania(const std::exception& e, const QString& plik);
 
 } // namespace kalvero

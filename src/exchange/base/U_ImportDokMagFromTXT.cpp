@@ -251,8 +251,15 @@ bool TZorv_ImportDokMagFromTXT::ProcessItem(QStringList& f, bool updateNames) {
     };
     if (istniejaca())
         return true;
-    // Another user importing at the same moment may add the same dictionary rows and card: this line then waits for
-    // that user's line and takes what it added.
+    // Another user importing at the same moment may add the same card: this line waits for that user's line under the
+    // card's key (the one the card's save takes itself) and then takes the card it added.
+    m_c.exec(
+        QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, CAST(? AS integer) || '/' || upper(CAST(? AS text)), "
+                       "true)"),
+        {wk, f[3]});
+    if (istniejaca())
+        return true;
+    // Likewise the dictionary rows: this line waits for that user's line and takes what it added.
     if (m_c.exec(QStringLiteral("SELECT 1 FROM tslKartMag WHERE WK = ?"), {wk}).isEmpty())
         m_c.exec(QStringLiteral("INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki, Uzytkownik) "
                                 "VALUES (?, ?, ?, 'ImportDokTXT') ON CONFLICT DO NOTHING"),
@@ -299,10 +306,12 @@ void TZorv_ImportDokMagFromTXT::AddPriceListRow(const QStringList& f, bool gross
     if (netto == QLatin1String("0.00"))
         return;
     // Another user importing the same item at this moment would find no row either and add a second one: the item's
-    // price-list rows are asked for one user at a time, until the line's transaction ends.
-    m_c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ImportDokTXT.tblCennik'), "
-                            "hashtext(CAST(? AS integer) || '/' || lower(CAST(? AS text))))"),
-             {f[0].toInt(), f[3]});
+    // price-list rows are asked for one user at a time, until the line's transaction ends, under the engine's lock of
+    // the item's price list (which a login with the right to the price lists alone takes).
+    m_c.exec(
+        QStringLiteral("SELECT sp_ZamekZapisu('Cennik', NULL, CAST(? AS integer) || '/' || upper(CAST(? AS text)), "
+                       "true)"),
+        {f[0].toInt(), f[3]});
     if (!m_c.exec(QStringLiteral("SELECT 1 FROM tblCennik WHERE Indeks = ? AND WK = ?"), {f[3], f[0].toInt()})
              .isEmpty())
         return;

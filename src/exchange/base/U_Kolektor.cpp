@@ -94,12 +94,12 @@ void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
 bool TZorv_ImportDokMagKolektorTXT::RunRaz(const TPlikKolektora& plik, const QString& nazwa,
                                            TZaksiegowanyPlik* poprzednio) {
     return Ksieguj(plik, [&] {
-        const DbRows r =
-            m_c.exec(QStringLiteral("SELECT Zajety, Kiedy, Kto, Plik FROM sp_ZajmijPlikKolektora(?, ?, ?, "
-                                    "?, ?)"),
-                     {plik.skrot, Cel.mode == 1 ? QVariant(Cel.docUid) : QVariant(QMetaType::fromType<QString>()),
-                      Cel.mode == 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(Cel.inwId),
-                      Cel.mode == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(Cel.arkusz), nazwa});
+        const DbRows r = m_c.exec(
+            QStringLiteral("SELECT Zajety, Kiedy, Kto, Plik FROM sp_ZajmijPlikKolektora(?, ?, ?, ?, ?, ?)"),
+            {plik.skrot, Cel.mode == 1 ? QVariant(Cel.docUid) : QVariant(QMetaType::fromType<QString>()),
+             Cel.mode == 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(Cel.inwId),
+             Cel.mode == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(Cel.arkusz), nazwa,
+             plik.skrotBajtow.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(plik.skrotBajtow)});
         if (r.isEmpty())
             throw std::runtime_error("sp_ZajmijPlikKolektora: brak wyniku");
         if (r[0].boolean(QStringLiteral("Zajety")))

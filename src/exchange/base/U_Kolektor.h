@@ -43,10 +43,11 @@ public:
 
     void Run(const QByteArray& data);
     void Run(const TPlikKolektora& plik);
-    // The same, with the file claimed first in that transaction by its bytes (plik.skrot) and this place
-    // (sp_ZajmijPlikKolektora), `nazwa` kept with the claim: the file is booked here once and whole, or not at all.
-    // False, with nothing booked, when it was booked here before; `poprzednio` then says by whom and when. A user
-    // booking the same file at the same moment waits for this transaction.
+    // The same, with the file claimed first in that transaction by its lines as read (plik.skrot) and this place
+    // (sp_ZajmijPlikKolektora), `nazwa` kept with the claim: the file's lines are booked here once and whole, or not
+    // at all, whatever line ends an editor saved them with. False, with nothing booked, when the same lines were
+    // booked here before; `poprzednio` then says by whom, when and from which file. The claim locks the document or
+    // the stocktaking first, so users booking into one place at the same moment, the same file or others, queue.
     bool RunRaz(const TPlikKolektora& plik, const QString& nazwa, TZaksiegowanyPlik* poprzednio = nullptr);
     int Przetworzone = 0;
     // Lines booked by the database, once the transaction is committed (0 when it was not).

@@ -1,7 +1,6 @@
 #include "FU_AlgTranFK.h"
 
 #include "FU_DBNav.h"
-#include "RU_TranFKProt.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -207,10 +206,7 @@ TF_AlgTranFK::TF_AlgTranFK(bool platnosci, QWidget* parent)
     drukuj->setObjectName(QStringLiteral("btnDrukuj"));
     MainLayout()->addWidget(drukuj, 0, Qt::AlignRight);
     connect(drukuj, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            PokazRaportFK(m_platnosci ? QStringLiteral("TAlgTranFK_Wyc_Wydr") : QStringLiteral("TAlgTranFK_Wydr"),
-                          AlgTranFKWydr(MyDB->AdoConn1(), m_platnosci, Clock::today(), Clock::now().time()));
-        });
+        PreviewOwnReport(m_platnosci ? QStringLiteral("TAlgTranFK_Wyc_Wydr") : QStringLiteral("TAlgTranFK_Wydr"));
     });
     RememberSize(platnosci ? 520 : 860, 480);
 }

@@ -161,12 +161,20 @@ void TF_ImportZFK::btnDoClick() {
         // A file read again: the user learns which of its lines were booked before and left alone now.
         if (const QString juz = KomunikatJuzZaksiegowanych(wplaty); !juz.isEmpty())
             ShowInformation(juz);
-        Guarded([&] {
-            PokazRaportFK(QStringLiteral("TTranWplZFK_Prot"), TranWplZFKProt(c, G().CurrentMag, file, wplaty.protokol,
-                                                                             Clock::today(), Clock::now().time()));
-        });
+        m_protokol = TFkProtokolRun();
+        m_protokol.nrMag = G().CurrentMag;
+        m_protokol.today = Clock::today();
+        m_protokol.plik = file;
+        m_protokol.wplaty = WplatyProtokolu(wplaty.protokol);
+        m_zaksiegowane = true;
+        PreviewOwnReport(QStringLiteral("TTranWplZFK_Prot"));
     }
     CloseWindow();
+}
+
+void TF_ImportZFK::FillReportParams(TReportRequest& request) const {
+    if (m_zaksiegowane)
+        m_protokol.ToParams(request.Params);
 }
 
 void InstallImportZFKWindows() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RU_TranFKProt.h"
 #include "U_DataWindow.h"
 
 class QComboBox;
@@ -21,6 +22,8 @@ public:
     void btnDoClick();
     void UpdateState();
     QString Folder() const { return m_folder; }
+    // The protocol of the payments the last import booked: the file and its lines booked.
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     void AfterShowData() override;
@@ -36,6 +39,8 @@ private:
     QComboBox* m_wBank = nullptr;
     QLabel* m_P_Uwagi = nullptr;
     QPushButton* m_btnDo = nullptr;
+    TFkProtokolRun m_protokol;
+    bool m_zaksiegowane = false;
 };
 
 void InstallImportZFKWindows();

@@ -275,27 +275,18 @@ void TF_TranFK::btnDoClick() {
     UpdateState();
     if (!done)
         return;
-    Guarded([&] {
-        TFkProtokolRun run;
-        run.tryb = p.tryb;
-        run.nrMag = p.nrMag;
-        run.dataDo = m_result.dataDo;
-        run.today = p.today;
-        run.now = Clock::now().time();
-        run.poprz = p.poprz;
-        run.sciezka = m_WSc->text();
-        run.alg = m_WAlg->text();
-        run.rej = m_WRej->text();
-        run.rejZ = m_WRejZ->text();
-        run.odb = m_WOdb->text();
-        run.ww = m_W_ww->text();
-        DbConnection& c = MyDB->AdoConn1();
-        PokazRaportFK(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"),
-                      m_platnosci ? TranFKWycProt(c, run) : TranFKProt(c, run));
-    });
+    // The protocol of the run: what the window ran goes to the form in its request.
+    m_protokol = TFkProtokolRun::OfRun(p, m_result.dataDo);
+    PreviewOwnReport(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"));
     // A finished run closes the window, unless its remarks list cut fields the user should read first.
     if (m_result.remarks.isEmpty())
         CloseWindow();
+}
+
+void TF_TranFK::FillReportParams(TReportRequest& request) const {
+    // Only a finished run has a protocol.
+    if (m_result.ok)
+        m_protokol.ToParams(request.Params);
 }
 
 void InstallTranFKWindow() {

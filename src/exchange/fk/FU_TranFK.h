@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RU_TranFKProt.h"
 #include "U_DataWindow.h"
 #include "U_TranFKRun.h"
 
@@ -27,6 +28,8 @@ public:
     // The run of "btnDo"; the window closes after a finished run.
     void btnDoClick();
     const TTranFKResult& LastResult() const { return m_result; }
+    // The protocol of the last finished run: its mode, dates, warehouse and files.
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     void AfterShowData() override;
@@ -57,6 +60,7 @@ private:
     QPlainTextEdit* m_memUwagi = nullptr;
     QPushButton* m_btnDo = nullptr;
     TTranFKResult m_result;
+    TFkProtokolRun m_protokol;
 };
 
 // Registers both transfer windows over their menu items.

@@ -4,6 +4,7 @@
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_ReportRows.h"
 #include "U_TranFKDb.h"
 #include "U_TranFKRun.h"
 
@@ -51,25 +52,45 @@ TFkListReport runReport(DbConnection& c, const TFkProtokolRun& run, const QStrin
     return r;
 }
 
+// One protocol or rules' printout: what the window ran comes from the request, the rows from the database. A refusal
+// while they are read is told and nothing is printed: a protocol without its rows would say the run sent nothing.
 class TFkReportForm : public TGraphicReportForm {
 public:
-    explicit TFkReportForm(const TFkListReport& r) { BuildFkListReport(m_layout, r); }
+    using Build = std::function<TFkListReport(DbConnection&, const TFkProtokolRun&)>;
+    TFkReportForm(TMyReport& report, const QString& formClass, const Build& build) {
+        if (!report.Conn) {
+            m_failed = true;
+            return;
+        }
+        TFkProtokolRun run = TFkProtokolRun::FromParams(report.Params);
+        try {
+            BuildFkListReport(m_layout, build(*report.Conn, run));
+        } catch (const EDatabaseError& e) {
+            ReportDbError(report, formClass + QStringLiteral(".FormCreate"), e);
+            m_failed = true;
+        }
+    }
+    bool Failed() const override { return m_failed; }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
 
 private:
     TReportLayout m_layout;
+    bool m_failed = false;
 };
 
-TFkListReport& current() {
-    static TFkListReport r;
-    return r;
-}
+const QString pTryb = QStringLiteral("FK_Tryb"), pNrMag = QStringLiteral("FK_NrMag"),
+              pDataDo = QStringLiteral("FK_DataDo"), pDzien = QStringLiteral("FK_DataWykonania"),
+              pPoprz = QStringLiteral("FK_Poprz"), pSciezka = QStringLiteral("FK_Sciezka"),
+              pAlg = QStringLiteral("FK_Alg"), pRej = QStringLiteral("FK_Rej"), pRejZ = QStringLiteral("FK_RejZ"),
+              pOdb = QStringLiteral("FK_Odb"), pWW = QStringLiteral("FK_WW"), pPlik = QStringLiteral("FK_Plik"),
+              pWplaty = QStringLiteral("FK_Wplaty");
 
 } // namespace
 
 void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
     const double w = Mm(190);
     layout.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+    layout.title = r.header.value(r.boldLine);
     layout.printIfEmpty(true);
     TReportBand& t = layout.Title();
     double y = 0;
@@ -188,32 +209,32 @@ TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run) {
     return r;
 }
 
-TFkListReport TranWplZFKProt(DbConnection& c, int nrMag, const QString& file, const DbRows& payments,
-                             const QDate& today, const QTime& now) {
+TFkListReport TranWplZFKProt(DbConnection& c, const TFkProtokolRun& run) {
     TFkListReport r;
-    r.header = headerLines(c, nrMag, QStringLiteral("Protokół z wykonania transmisji"));
+    r.header = headerLines(c, run.nrMag, QStringLiteral("Protokół z wykonania transmisji"));
     r.boldLine = 2;
-    r.header << file;
+    r.header << run.plik;
     r.listTitle = QStringLiteral("Wczytane wpłaty za faktury");
     r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFakt"), 150},
                  {QStringLiteral("ID płatnika"), QStringLiteral("SPlatnika"), 70, Qt::AlignRight},
                  {QStringLiteral("NIP"), QStringLiteral("NIP"), 120},
                  {QStringLiteral("Kwota wpłaty"), QStringLiteral("Kwota"), 90, Qt::AlignRight,
                   QStringLiteral("### ### ##0.00")}};
-    r.rows = TReportTable::FromRows(payments);
-    r.printedOn = today;
-    r.printedAt = now;
+    r.rows = TReportTable(
+        {QStringLiteral("NrFakt"), QStringLiteral("SPlatnika"), QStringLiteral("NIP"), QStringLiteral("Kwota")});
+    for (const QVariantList& w : run.wplaty)
+        r.rows.addRow(w);
+    r.printedOn = run.today;
+    r.printedAt = run.now;
     return r;
 }
 
 TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today, const QTime& now) {
     TFkListReport r;
-    r.header = {c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = 1")).toString(),
-                platnosci ? QStringLiteral("Algorytmy transmisji zapłat do FK")
-                          : QStringLiteral("Algorytmy transmisji dokumentów do FK")};
+    r.header = {NazwaFirmyFK(c), platnosci ? QStringLiteral("Algorytmy transmisji zapłat do FK")
+                                           : QStringLiteral("Algorytmy transmisji dokumentów do FK")};
     r.boldLine = 1;
-    const DbRows rows = c.exec(platnosci ? QStringLiteral("SELECT * FROM tblTransmisjaFK_Wyc ORDER BY NrMag, ID")
-                                         : QStringLiteral("SELECT * FROM tblTransmisjaFK ORDER BY NrMag, KodDok, ID"));
+    const DbRows rows = AlgorytmyTransmisji(c, platnosci);
     if (platnosci) {
         r.columns = {{QStringLiteral("Mag"), QStringLiteral("NrMag"), 30, Qt::AlignRight},
                      {QStringLiteral("Lp"), QStringLiteral("ID"), 30, Qt::AlignRight},
@@ -257,24 +278,81 @@ TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today,
     return r;
 }
 
-void SetFkReport(const TFkListReport& r) {
-    current() = r;
+void TFkProtokolRun::ToParams(TMyVarItems& p) const {
+    p.SetValue(pTryb, tryb);
+    p.SetValue(pNrMag, nrMag);
+    p.SetValue(pDataDo, dataDo);
+    p.SetValue(pDzien, today);
+    p.SetValue(pPoprz, poprz);
+    for (const auto& [name, value] :
+         {std::pair{pSciezka, sciezka}, std::pair{pAlg, alg}, std::pair{pRej, rej}, std::pair{pRejZ, rejZ},
+          std::pair{pOdb, odb}, std::pair{pWW, ww}, std::pair{pPlik, plik}})
+        p.SetValue(name, value);
+    QVariantList rows;
+    for (const QVariantList& w : wplaty)
+        rows << QVariant(w);
+    p.SetValue(pWplaty, rows);
+}
+
+TFkProtokolRun TFkProtokolRun::FromParams(const TMyVarItems& p) {
+    TFkProtokolRun run;
+    run.tryb = p.GetInteger(pTryb, 0);
+    run.nrMag = p.GetInteger(pNrMag, 0);
+    run.dataDo = p.GetValue(pDataDo).toDate();
+    run.today = p.GetValue(pDzien).toDate();
+    if (!run.today.isValid())
+        run.today = Clock::today();
+    run.now = Clock::now().time();
+    run.poprz = p.GetValue(pPoprz).toBool();
+    for (auto [name, value] :
+         {std::pair{pSciezka, &run.sciezka}, std::pair{pAlg, &run.alg}, std::pair{pRej, &run.rej},
+          std::pair{pRejZ, &run.rejZ}, std::pair{pOdb, &run.odb}, std::pair{pWW, &run.ww}, std::pair{pPlik, &run.plik}})
+        *value = p.GetValue(name).toString();
+    for (const QVariant& w : p.GetValue(pWplaty).toList())
+        run.wplaty << w.toList();
+    return run;
+}
+
+TFkProtokolRun TFkProtokolRun::OfRun(const TTranFKParams& p, const QDate& dataDo) {
+    TFkProtokolRun run;
+    run.tryb = p.tryb;
+    run.nrMag = p.nrMag;
+    run.dataDo = dataDo;
+    run.today = p.today;
+    run.poprz = p.poprz;
+    run.sciezka = p.sciezka;
+    run.alg = p.alg;
+    run.rej = p.rej;
+    run.rejZ = p.rejZ;
+    run.odb = p.odb;
+    run.ww = p.ww;
+    return run;
+}
+
+QList<QVariantList> WplatyProtokolu(const DbRows& protokol) {
+    QList<QVariantList> out;
+    for (const DbRow& w : protokol)
+        out << QVariantList{w.value(QStringLiteral("NrFakt")), w.value(QStringLiteral("SPlatnika")),
+                            w.value(QStringLiteral("NIP")), w.value(QStringLiteral("Kwota"))};
+    return out;
 }
 
 void RegisterFkReports() {
-    for (const char* name :
-         {"TTranFK_Prot", "TTranFK_Wyc_Prot", "TTranWplZFK_Prot", "TAlgTranFK_Wydr", "TAlgTranFK_Wyc_Wydr"})
-        RegisterReportForm(QString::fromLatin1(name),
-                           [](TMyReport&) { return std::make_unique<TFkReportForm>(current()); });
-}
-
-void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
-    SetFkReport(report);
-    if (!MyReport)
-        return;
-    MyReport->QR->Load(formClass, report.header.value(report.boldLine), 1);
-    MyReport->QR->Preview();
-    MyReport->QR->Unload();
+    auto rules = [](bool platnosci) -> TFkReportForm::Build {
+        return [platnosci](DbConnection& c, const TFkProtokolRun& run) {
+            return AlgTranFKWydr(c, platnosci, run.today, run.now);
+        };
+    };
+    const std::pair<const char*, TFkReportForm::Build> forms[] = {
+        {"TTranFK_Prot", TranFKProt},      {"TTranFK_Wyc_Prot", TranFKWycProt},  {"TTranWplZFK_Prot", TranWplZFKProt},
+        {"TAlgTranFK_Wydr", rules(false)}, {"TAlgTranFK_Wyc_Wydr", rules(true)},
+    };
+    for (const auto& [name, build] : forms) {
+        const QString formClass = QString::fromLatin1(name);
+        RegisterReportForm(formClass, [formClass, build](TMyReport& r) {
+            return std::make_unique<TFkReportForm>(r, formClass, build);
+        });
+    }
 }
 
 } // namespace kalvero

@@ -113,6 +113,15 @@ QString WykonawcaTransmisji(DbConnection& c) {
     return c.scalar(QStringLiteral("SELECT session_user::text")).toString();
 }
 
+QString NazwaFirmyFK(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = 1")).toString();
+}
+
+DbRows AlgorytmyTransmisji(DbConnection& c, bool platnosci) {
+    return c.exec(platnosci ? QStringLiteral("SELECT * FROM tblTransmisjaFK_Wyc ORDER BY NrMag, ID")
+                            : QStringLiteral("SELECT * FROM tblTransmisjaFK ORDER BY NrMag, KodDok, ID"));
+}
+
 QString ObliczAlgorytm(DbConnection& c, const QString& algorytm, const QString& kwotyJson) {
     return c.scalar(QStringLiteral("SELECT tr_AlgorytmOblicz(?::text, ?::jsonb)::text"), {algorytm, kwotyJson})
         .toString();

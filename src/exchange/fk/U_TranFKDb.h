@@ -50,6 +50,11 @@ struct TFkMagazyn {
 TFkMagazyn MagazynProtokolu(DbConnection& c, int nrMag);
 // The database user running the transfer.
 QString WykonawcaTransmisji(DbConnection& c);
+// The own firm's name (client 1) heading the rules' printouts; empty when there is no such client.
+QString NazwaFirmyFK(DbConnection& c);
+// Every posting rule of documents (by warehouse, document code and number) or, with `platnosci`, of payments (by
+// warehouse and number), as the rules' printouts list them.
+DbRows AlgorytmyTransmisji(DbConnection& c, bool platnosci);
 // The amount of a posting formula over the given amounts (JSON of functions by rate); throws on a malformed one.
 QString ObliczAlgorytm(DbConnection& c, const QString& algorytm, const QString& kwotyJson);
 

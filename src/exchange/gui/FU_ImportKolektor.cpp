@@ -291,11 +291,10 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
             ZaksiegujPlikKolektora(imp, fileName, data, wynik);
         } catch (const EDatabaseError& e) {
             UkryjPostep();
-            if (!ZatrzymanyPrzezInnego(e))
-                throw;
-            // Nothing of this booking was kept: the user is told to run it again.
+            // Nothing of this booking was kept (its connection lost, another user's import in its way, a refusal):
+            // the user is told so, and that the file may be booked again.
             LogCaughtError(QStringLiteral("TF_ImportKolektor.ImportFile"), std::current_exception());
-            ShowError(TekstZatrzymaniaImportu());
+            ShowError(TekstNieudanegoKsiegowania(e, fileName));
             return;
         } catch (...) {
             UkryjPostep();
@@ -303,8 +302,9 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         }
         UkryjPostep();
         if (wynik.zajety) {
-            ShowWarning(QStringLiteral("Plik %1 został już zaksięgowany w tym miejscu (%2, użytkownik %3, plik %4). "
-                                       "Z tego pliku nie zaksięgowano żadnej pozycji.")
+            ShowWarning(QStringLiteral("Pozycje z pliku %1 zostały już zaksięgowane w tym miejscu: te same wiersze "
+                                       "zaksięgowano %2 (użytkownik %3, plik %4). Z tego pliku nie zaksięgowano "
+                                       "żadnej pozycji.")
                             .arg(fileName,
                                  DateText(wynik.poprzednio.kiedy.date()) + QLatin1Char(' ') +
                                      wynik.poprzednio.kiedy.time().toString(QStringLiteral("HH:mm:ss")),

@@ -206,6 +206,8 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
     m_banki = MyDB ? MyDB->DataSet(QStringLiteral("tsl_Banki")) : nullptr;
     buildPages();
     if (TDataSet* ds = DataSet()) {
+        // A new client left without a number gets the next one from the database.
+        LeaveEmptyToDatabase(ds, QStringLiteral("IDOdbiorcy"));
         ds->OnNewRecord = [this](TDataSet& d) { newClientDefaults(d); };
         ds->AfterScroll = [this](TDataSet& d) {
             if (!d.isEditing() && !m_loading)

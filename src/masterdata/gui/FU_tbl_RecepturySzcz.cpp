@@ -7,6 +7,7 @@
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_DataSetRows.h"
+#include "U_FieldChecks.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_MasterDataDb.h"
@@ -136,11 +137,18 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
         if (ok && wk != -1)
             d.fieldByName(QStringLiteral("WK")).setValue(wk);
     });
-    SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
-        const bool row = d.active() && !d.isEmpty();
+    // The item's name and unit are those of the line shown: a new line has none until its item is typed, and a line
+    // given up shows the line it returns to.
+    const auto pokazIndeks = [this](TDataSet& d) {
+        const bool row = d.active() && (!d.isEmpty() || d.isEditing());
         m_nazwaIndeksu->setText(row ? d.fieldByName(QStringLiteral("NazwaIndeksu")).asString() : QString());
         m_jm->setText(row ? d.fieldByName(QStringLiteral("JM")).asString() : QString());
-    });
+    };
+    SetEvent(ds, &TDataSet::AfterScroll, pokazIndeks);
+    SetEvent(ds, &TDataSet::AfterInsert, pokazIndeks);
+    SetEvent(ds, &TDataSet::AfterCancel, pokazIndeks);
+    // An item that is not on the chosen card is refused as it is typed; the typed text stays to be corrected.
+    SetFieldCheck(this, ds, QStringLiteral("Indeks"), IstniejacyIndeks(ds));
     Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     setEditing(false);
     UstawTyp(0);
@@ -214,7 +222,6 @@ void TF_tbl_RecepturySzcz::sprawdzIndeks() {
             m_nazwaIndeksu->setText(QStringLiteral("indeks nieznaleziony"));
             m_jm->setText(QStringLiteral("????"));
             PlaySoundCode(QStringLiteral("2"));
-            indeks.clear();
         }
     });
 }

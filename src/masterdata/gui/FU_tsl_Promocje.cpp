@@ -261,13 +261,7 @@ void TF_tsl_Promocje::sprawdzajPola() {
     SetFieldCheck(this, m_promo, QStringLiteral("IDOdbiorcy"),
                   ExistingNumber([](int id) { return SprawdzIDOdbiorcy(Conn(), id).has_value(); },
                                  QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
-    SetFieldCheck(
-        this, m_items, QStringLiteral("Indeks"),
-        ExistingText(
-            [this](const QString& t) {
-                return NazwaIndeksu(Conn(), int(m_items->fieldByName(QStringLiteral("WK")).asInteger()), t).has_value();
-            },
-            QStringLiteral("podany indeks (%1) nie istnieje")));
+    SetFieldCheck(this, m_items, QStringLiteral("Indeks"), IstniejacyIndeks(m_items));
     const auto data = [this](const char* pole) {
         const TField& f = m_promo->fieldByName(QString::fromLatin1(pole));
         return f.isNull() ? QDateTime() : f.asDateTime();

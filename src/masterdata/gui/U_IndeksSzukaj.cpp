@@ -4,6 +4,7 @@
 #include "U_DataSet.h"
 #include "U_KlienciDb.h"
 #include "U_MyDB.h"
+#include "U_RecepturyDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "ZorvDBEditListBox.h"
@@ -13,6 +14,16 @@
 #include <QMenu>
 
 namespace kalvero {
+
+TFieldCheck IstniejacyIndeks(TDataSet* ds, const QString& wkField) {
+    const QPointer<TDataSet> lines(ds);
+    return ExistingText(
+        [lines, wkField](const QString& code) {
+            return !lines || !lines->connection() ||
+                   NazwaIndeksu(*lines->connection(), int(lines->fieldByName(wkField).asInteger()), code).has_value();
+        },
+        QStringLiteral("podany indeks (%1) nie istnieje"));
+}
 
 TIndeksSzukaj::TIndeksSzukaj(QLineEdit* edit, TDataSet* ds, QWidget* form, const QString& prefName,
                              const QString& itemField, const QString& wkField)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_FieldChecks.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,6 +13,10 @@ namespace kalvero {
 
 class TDataSet;
 class TIndeksFindPopUpMenu;
+
+// A check of an item code typed into the line `ds` edits: a code the line's card (its field `wkField`) has not got is
+// refused as "podany indeks (<code>) nie istnieje", the typed text kept.
+TFieldCheck IstniejacyIndeks(TDataSet* ds, const QString& wkField = QStringLiteral("WK"));
 
 // The item-code edit of a line: Enter with a text searches the items of the line's card by code or by name (the
 // choice of the edit's right-click menu, remembered per window); one item found is put in, several drop down as a

@@ -112,6 +112,8 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     m_data = new TDateField(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
     m_data->setFieldLabel(QStringLiteral("Data"));
+    // The document made is dated by it: a day outside the accounting period is refused as it is typed.
+    m_data->setCheck(PeriodCheck());
     top->addWidget(m_data, 1, 3);
     auto* odswiezZam = new QPushButton(QStringLiteral("&Odśwież"));
     odswiezZam->setObjectName(QStringLiteral("btnOdswiez"));
@@ -329,6 +331,9 @@ bool TF_SelectPozDoDok::Zapisz() {
         CloseWindow();
         return false;
     }
+    // A date still refused in its field dates nothing: the document would take the last one the field read.
+    if (m_tryb != 2 && !m_data->confirm())
+        return false;
     const int cIl = Kolumna(QStringLiteral("DoPrzyjecia")), cCena = Kolumna(QStringLiteral("CenaReal"));
     const int cPoz = Kolumna(QStringLiteral("Pozycja")), cIndeks = Kolumna(QStringLiteral("Indeks"));
     const int cPozostalo = Kolumna(QStringLiteral("Pozostalo"));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 namespace kalvero::report {
 
@@ -20,7 +21,7 @@ struct NumberMask {
     bool valid = false;
 };
 
-NumberMask parseMask(const QString& mask) {
+NumberMask readMask(const QString& mask) {
     NumberMask m;
     const auto isPat = [](QChar c) { return c == QLatin1Char('#') || c == QLatin1Char('0'); };
     qsizetype a = -1, b = -1;
@@ -46,6 +47,15 @@ NumberMask parseMask(const QString& mask) {
     m.minDecimals = int(fracPart.count(QLatin1Char('0')));
     m.valid = true;
     return m;
+}
+
+// A report prints a few masks thousands of times: each is read once a thread (with the separator it groups by).
+NumberMask parseMask(const QString& mask) {
+    thread_local QHash<QString, NumberMask> read;
+    const QString key = mask + QChar(0) + G().Fmt.ThousandSeparator;
+    if (const auto it = read.constFind(key); it != read.constEnd())
+        return *it;
+    return *read.insert(key, readMask(mask));
 }
 
 QString formatDate(const QDateTime& dt, const QString& mask) {
@@ -98,13 +108,15 @@ std::optional<TPrintedNumber> PrintedNumberOf(const QVariant& value) {
 
 QString FormatNumberText(const QString& decimalText, const QString& mask) {
     const auto value = Currency::tryParse(decimalText.trimmed());
-    if (!value)
-        return QString();
+    return value ? FormatNumber(*value, mask) : QString();
+}
+
+QString FormatNumber(Currency value, const QString& mask) {
     const NumberMask m = parseMask(mask);
     if (!m.valid)
         return mask;
     const int places = std::min(m.decimals, 4);
-    QString fixed = value->toFixed(places); // '.' separator, rounded half away from zero
+    QString fixed = value.toFixed(places); // '.' separator, rounded half away from zero
     bool negative = fixed.startsWith(QLatin1Char('-'));
     if (negative)
         fixed.remove(0, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_Currency.h"
 #include "U_DateText.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ std::optional<TPrintedNumber> PrintedNumberOf(const QVariant& value);
 QString FormatValue(const QVariant& value, const QString& mask);
 // The number-pattern part of a mask applied to an exact decimal text; empty when the text is no number.
 QString FormatNumberText(const QString& decimalText, const QString& mask);
+// The same for a value read already.
+QString FormatNumber(Currency value, const QString& mask);
 // The exact number a numeric mask prints for a value, with '.' and the mask's places ("-1234.50"); empty when the
 // mask is no number pattern or the value no number. A printed number gives its own, whatever the mask. Exports keep a
 // printed amount as a number by it.

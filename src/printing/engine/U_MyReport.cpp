@@ -52,11 +52,14 @@ void TMyReport_QR::Load(const QString& formClass, const QString& title, int copi
     if (auto* g = dynamic_cast<TGraphicReportForm*>(f.get())) {
         f.release();
         Form.reset(g);
-        Title = title;
         Copies = copies;
+        // A form that is no row of the registry (a transfer's protocol) may name itself.
+        Title = title;
         for (report::TReportLayout* l : Form->Layouts())
-            if (l)
+            if (l && !title.isEmpty())
                 l->title = title;
+            else if (l && Title.isEmpty())
+                Title = l->title;
     }
 }
 

@@ -43,7 +43,10 @@ const QPaintDevice* MeasureDevice() {
 
 QRectF TextInk(const QRectF& rect, quint32 flags, const QString& text, const QFont& font) {
     const QFontMetricsF fm(font, MeasureDevice());
-    const double width = fm.horizontalAdvance(text);
+    return TextInk(rect, flags, fm.horizontalAdvance(text), fm);
+}
+
+QRectF TextInk(const QRectF& rect, quint32 flags, double width, const QFontMetricsF& fm) {
     double x = rect.left();
     if (flags & Qt::AlignRight)
         x = rect.right() - width;

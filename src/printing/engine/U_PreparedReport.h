@@ -8,6 +8,7 @@
 #include <QVector>
 
 class QFont;
+class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
@@ -39,6 +40,8 @@ const QPaintDevice* MeasureDevice();
 // placed as its alignment places it (it may reach outside the rect); down, the band from the baseline to the top of
 // the capitals, so lines printed one under another never count as meeting.
 QRectF TextInk(const QRectF& rect, quint32 flags, const QString& text, const QFont& font);
+// The same for a text of that advance, measured already in those metrics.
+QRectF TextInk(const QRectF& rect, quint32 flags, double advance, const QFontMetricsF& metrics);
 
 // One thing drawn on a page, in report units from the page's top-left corner.
 struct TPageItem {

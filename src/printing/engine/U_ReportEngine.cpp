@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kalvero::report {
@@ -60,7 +61,9 @@ TReportTable TReportTable::FromMaps(const QVariantList& rows, const QStringList&
 }
 
 int TReportTable::columnIndex(const QString& name) const {
-    return m_index.value(name.toLower(), -1);
+    if (const auto it = m_asked.constFind(name); it != m_asked.constEnd())
+        return *it;
+    return *m_asked.insert(name, m_index.value(name.toLower(), -1));
 }
 
 void TReportTable::addRow(const QVariantList& values) {
@@ -470,10 +473,6 @@ QVariant TReportContext::var(const QString& name) const {
 
 namespace {
 
-const QPaintDevice* referenceDevice() {
-    return MeasureDevice();
-}
-
 TFontSpec fontOf(const TReportControl& c, const TReportBand& band) {
     TFontSpec f = band.bandFont;
     if (!c.family.isEmpty())
@@ -487,7 +486,7 @@ TFontSpec fontOf(const TReportControl& c, const TReportBand& band) {
 
 QStringList wrapText(const QString& text, const QFont& font, double width) {
     QStringList out;
-    const QPaintDevice* dev = referenceDevice();
+    const QPaintDevice* dev = MeasureDevice();
     for (const QString& para :
          QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
         if (para.isEmpty()) {
@@ -506,10 +505,6 @@ QStringList wrapText(const QString& text, const QFont& font, double width) {
         layout.endLayout();
     }
     return out;
-}
-
-double lineHeight(const QFont& font) {
-    return QFontMetricsF(font, referenceDevice()).lineSpacing();
 }
 
 std::optional<Currency> moneyOf(const QVariant& v) {
@@ -582,18 +577,28 @@ double TReportRenderer::bodyBottom() const {
     return m_layout->pageSizeUnits.height() - m_layout->pageMargins.bottom() - footer;
 }
 
-QString TReportRenderer::controlText(const TReportControl& c) const {
+QVariant TReportRenderer::controlValue(const TReportControl& c) const {
+    switch (c.kind) {
+    case TReportControl::Field:
+        return m_ctx.field(c.dataset, c.column);
+    case TReportControl::Expr:
+        return c.value ? c.value(m_ctx) : QVariant();
+    case TReportControl::Aggregate:
+        return aggValue(c.column);
+    default:
+        return QVariant();
+    }
+}
+
+QString TReportRenderer::controlText(const TReportControl& c, const QVariant& value) const {
     switch (c.kind) {
     case TReportControl::Label:
         return c.text;
     case TReportControl::Field:
-        return FormatValue(m_ctx.field(c.dataset, c.column), c.displayMask);
     case TReportControl::Expr:
-        return c.value ? FormatValue(c.value(m_ctx), c.displayMask) : QString();
     case TReportControl::Aggregate:
-        return FormatValue(aggValue(c.column), c.displayMask);
+        return FormatValue(value, c.displayMask);
     case TReportControl::Memo:
-        return c.value ? c.value(m_ctx).toString() : c.text;
     case TReportControl::RichText:
         return c.value ? c.value(m_ctx).toString() : c.text;
     case TReportControl::System:
@@ -622,72 +627,417 @@ QString TReportRenderer::controlText(const TReportControl& c) const {
     return QString();
 }
 
-QString TReportRenderer::controlNumber(const TReportControl& c) const {
+// The metrics of the report's fonts and the widths of the texts measured in them, each worked out once a report:
+// a statement of hundreds of pages prints the same dates, codes, captions and zeros thousands of times.
+class TReportRenderer::TTextMeasure {
+public:
+    explicit TTextMeasure(const QList<TFontSpec>& fonts) : m_fonts(fonts) {}
+
+    const QFontMetricsF& metrics(quint16 font) { return of(font).metrics; }
+    double lineHeight(quint16 font) { return of(font).lineHeight; }
+    double width(quint16 font, const QString& text) {
+        TFont& f = of(font);
+        const auto it = f.widths.constFind(text);
+        if (it != f.widths.constEnd())
+            return *it;
+        const double w = f.metrics.horizontalAdvance(text);
+        f.widths.insert(text, w);
+        return w;
+    }
+    // Whether the text is surely no wider than `limit`: its letters' own advances summed without shaping, with the
+    // most shaping ever adds to them in these fonts (a unit, and a twenty-fifth of one a letter); in doubt it is
+    // measured.
+    bool within(quint16 font, const QString& text, double limit) {
+        TFont& f = of(font);
+        double sum = 1 + 0.04 * double(text.size());
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            double a;
+            if (u < f.ascii.size()) {
+                if (f.ascii[u] < 0)
+                    f.ascii[u] = f.metrics.horizontalAdvance(ch);
+                a = f.ascii[u];
+            } else {
+                const auto it = f.letters.constFind(u);
+                a = it != f.letters.constEnd() ? *it : *f.letters.insert(u, f.metrics.horizontalAdvance(ch));
+            }
+            sum += a;
+            if (sum > limit)
+                return width(font, text) <= limit;
+        }
+        return true;
+    }
+
+private:
+    struct TFont {
+        explicit TFont(const QFont& font) : metrics(font, MeasureDevice()), lineHeight(metrics.lineSpacing()) {
+            ascii.fill(-1);
+        }
+        QFontMetricsF metrics;
+        double lineHeight;
+        QHash<QString, double> widths;
+        std::array<double, 256> ascii;
+        QHash<char16_t, double> letters;
+    };
+    TFont& of(quint16 font) {
+        while (m_perFont.size() <= font)
+            m_perFont.push_back(nullptr);
+        if (!m_perFont[font])
+            m_perFont[font] = std::make_unique<TFont>(ToQFont(m_fonts[font]));
+        return *m_perFont[font];
+    }
+    const QList<TFontSpec>& m_fonts;
+    std::vector<std::unique_ptr<TFont>> m_perFont;
+};
+
+TReportRenderer::TReportRenderer() = default;
+TReportRenderer::~TReportRenderer() = default;
+
+namespace {
+
+// A page-number text measured with room for three-digit numbers.
+QString measuredText(const QString& text, bool deferred) {
+    return deferred ? QString(text)
+                          .replace(QLatin1String("%1"), QLatin1String("999"))
+                          .replace(QLatin1String("%2"), QLatin1String("999"))
+                    : text;
+}
+
+bool isDeferred(const TReportControl& c) {
+    return c.kind == TReportControl::System && (c.sys == SysData::PageCount || c.sys == SysData::PageOfPages);
+}
+
+bool isText(const TReportControl& c) {
     switch (c.kind) {
-    case TReportControl::Field:
-        return MaskedNumber(m_ctx.field(c.dataset, c.column), c.displayMask);
-    case TReportControl::Expr:
-        return c.value ? MaskedNumber(c.value(m_ctx), c.displayMask) : QString();
-    case TReportControl::Aggregate:
-        return MaskedNumber(aggValue(c.column), c.displayMask);
+    case TReportControl::Line:
+    case TReportControl::Box:
+    case TReportControl::Fill:
+    case TReportControl::Barcode:
+    case TReportControl::RichText:
+        return false;
     default:
-        return QString();
+        return true;
     }
 }
 
-namespace {
-thread_local QHash<const TReportControl*, QStringList> t_wrapped;
-thread_local QHash<const TReportControl*, double> t_richHeight;
+quint32 textFlags(Qt::Alignment a) {
+    if (!(a & Qt::AlignVertical_Mask))
+        a |= Qt::AlignTop;
+    return quint32(a) | Qt::TextDontClip;
+}
+
+// The words a line of text may be broken between: at its blanks, except a blank between two digits (the thousands of
+// an amount), which holds its neighbours together.
+QStringList wordsOf(const QString& paragraph) {
+    QStringList words;
+    QString word;
+    const qsizetype n = paragraph.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = paragraph[i];
+        if (!ch.isSpace()) {
+            word += ch;
+            continue;
+        }
+        qsizetype next = i;
+        while (next < n && paragraph[next].isSpace())
+            ++next;
+        const bool inNumber = !word.isEmpty() && word.back().isDigit() && next < n && paragraph[next].isDigit();
+        if (inNumber) {
+            word += paragraph.mid(i, next - i);
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+        i = next - 1;
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// A text of several words with a letter among them: a name, a title, a caption. What is one word (a code, a number,
+// a date, a tax number) or an amount is no text to wrap.
+bool wraps(const QString& text) {
+    const QStringList words = wordsOf(text);
+    return words.size() > 1 && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
 } // namespace
 
-double TReportRenderer::bandHeightFor(TReportBand& band) {
-    t_wrapped.clear();
-    t_richHeight.clear();
-    double h = band.bandHeight;
-    for (const TReportControl& c : band.controls) {
-        if (!c.visible || !c.stretches)
+QStringList TReportRenderer::wrapWords(const QString& text, quint16 font, double width) {
+    QStringList out;
+    const auto fits = [&](const QString& t) { return m_measure->within(font, t, width); };
+    for (const QString& para :
+         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
+        const QStringList words = wordsOf(para);
+        if (words.isEmpty()) {
+            out << QString();
             continue;
-        const QFont f = ToQFont(fontOf(c, band));
-        double needed = 0;
-        if (c.kind == TReportControl::RichText) {
-            QTextDocument doc;
-            doc.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
-            doc.setDocumentMargin(0);
-            doc.setDefaultFont(f);
-            doc.setHtml(controlText(c));
-            doc.setTextWidth(c.rect.width());
-            needed = doc.size().height();
-            t_richHeight.insert(&c, needed);
-        } else {
-            const QStringList lines = wrapText(controlText(c), f, c.rect.width());
-            needed = lines.size() * lineHeight(f);
-            t_wrapped.insert(&c, lines);
         }
-        const double gap = std::max(0.0, band.bandHeight - c.rect.bottom());
-        h = std::max(h, c.rect.top() + std::max(needed, c.rect.height()) + gap);
+        QString line;
+        for (const QString& word : words) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line;
+            line = word;
+            if (words.size() == 1 || fits(word))
+                continue;
+            // A word of a name too long for a line of its own ("Produkcyjno-Handlowo-Usługowe") breaks after its
+            // hyphens, as it would be written by hand.
+            line.clear();
+            qsizetype from = 0;
+            while (from < word.size()) {
+                const qsizetype hyphen = word.indexOf(QLatin1Char('-'), from);
+                const qsizetype end = hyphen < 0 || hyphen + 1 >= word.size() ? word.size() : hyphen + 1;
+                const QString part = word.mid(from, end - from);
+                from = end;
+                if (line.isEmpty() || fits(line + part)) {
+                    line += part;
+                } else {
+                    out << line;
+                    line = part;
+                }
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+double TReportRenderer::measureBand(TReportBand& band) {
+    m_measuredBand = &band;
+    m_measured.assign(band.controls.size(), TMeasured());
+    const quint16 bandFont = m_out.fontIndex(band.bandFont);
+    for (size_t i = 0; i < band.controls.size(); ++i) {
+        const TReportControl& c = band.controls[i];
+        TMeasured& m = m_measured[i];
+        if (!c.visible)
+            continue;
+        if (c.kind == TReportControl::RichText) {
+            if (!c.stretches)
+                continue;
+            QTextDocument doc;
+            doc.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(MeasureDevice()));
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(ToQFont(fontOf(c, band)));
+            doc.setHtml(controlText(c, QVariant()));
+            doc.setTextWidth(c.rect.width());
+            m.height = doc.size().height();
+            continue;
+        }
+        if (!isText(c))
+            continue;
+        m.font =
+            c.family.isEmpty() && c.pointSize <= 0 && c.fontStyle < 0 ? bandFont : m_out.fontIndex(fontOf(c, band));
+        m.laidOut = m.font;
+        const QVariant value = controlValue(c);
+        m.text = controlText(c, value);
+        m.number = MaskedNumber(value, c.displayMask);
+        if (c.stretches) {
+            if (!fitTexts)
+                m.lines = wrapText(m.text, ToQFont(m_out.fonts[m.font]), c.rect.width());
+            else if (!m.text.isEmpty())
+                m.lines = wrapWords(m.text, m.font, c.rect.width());
+        }
+    }
+    if (fitTexts)
+        fitBand(band);
+
+    // Heights: a text that grew past its control's height lengthens the band by as much; fitted, what stands under it
+    // (a caption under a wrapped name, the rule under a wrapped title) moves down with it.
+    const size_t n = band.controls.size();
+    std::vector<double> needed(n, -1), grow(n, 0); // needed: the height a stretching control takes, -1 for others
+    for (size_t i = 0; i < n; ++i) {
+        const TReportControl& c = band.controls[i];
+        const TMeasured& m = m_measured[i];
+        if (!c.visible)
+            continue;
+        if (c.kind == TReportControl::RichText ? c.stretches : !m.lines.isEmpty())
+            needed[i] = std::max(c.rect.height(), c.kind == TReportControl::RichText
+                                                      ? m.height
+                                                      : m.lines.size() * m_measure->lineHeight(m.laidOut));
+        grow[i] = std::max(0.0, needed[i] - c.rect.height());
+    }
+    if (fitTexts) {
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&band](size_t a, size_t b) {
+            return band.controls[a].rect.top() < band.controls[b].rect.top();
+        });
+        for (size_t oi = 0; oi < n; ++oi) {
+            const size_t i = order[oi];
+            const QRectF& r = band.controls[i].rect;
+            if (!band.controls[i].visible)
+                continue;
+            for (size_t oj = 0; oj < oi; ++oj) {
+                const size_t j = order[oj];
+                const QRectF& above = band.controls[j].rect;
+                if (grow[j] <= 0 || !band.controls[j].visible || above.bottom() > r.top() + 0.5)
+                    continue;
+                if (above.left() < r.right() && r.left() < above.right())
+                    m_measured[i].shift = std::max(m_measured[i].shift, m_measured[j].shift + grow[j]);
+            }
+        }
+    }
+    double h = band.bandHeight;
+    for (size_t i = 0; i < n; ++i) {
+        const TReportControl& c = band.controls[i];
+        if (!c.visible || (needed[i] < 0 && m_measured[i].shift <= 0))
+            continue;
+        const double below = std::max(0.0, band.bandHeight - c.rect.bottom());
+        h = std::max(h, c.rect.top() + m_measured[i].shift + std::max(needed[i], c.rect.height()) + below);
     }
     return h;
 }
 
-void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& band, double left, double top,
-                                  double bandHeight) {
-    Q_UNUSED(bandHeight);
+void TReportRenderer::fitBand(const TReportBand& band) {
+    constexpr double slack = 0.5;    // report units a text may pass its edge by unnoticed
+    constexpr double gap = 4;        // what keeps two texts apart, about a millimetre
+    constexpr double readable = 6.0; // the least size a text is printed smaller to
+    const double paper = m_layout->pageSizeUnits.width() - m_layout->pageMargins.left() - m_layout->pageMargins.right();
+    const size_t n = band.controls.size();
+    // What each control's text takes, line by line, at its size: most have room and are not measured at all.
+    std::vector<bool> filled(n, false);
+    bool anyFull = false;
+    for (size_t i = 0; i < n; ++i) {
+        const TReportControl& c = band.controls[i];
+        const TMeasured& m = m_measured[i];
+        if (!c.visible || !isText(c) || m.text.isEmpty() || c.rect.width() <= 0)
+            continue;
+        const QString text = measuredText(m.text, isDeferred(c));
+        const double limit = c.rect.width() - gap;
+        filled[i] = m.lines.isEmpty() ? !m_measure->within(m.font, text, limit)
+                                      : std::any_of(m.lines.begin(), m.lines.end(), [&](const QString& l) {
+                                            return !m_measure->within(m.font, l, limit);
+                                        });
+        anyFull = anyFull || filled[i];
+    }
+    if (!anyFull)
+        return;
+    // Where the letters of every text stand, a rect a line.
+    auto inks = [&](size_t i) {
+        const TReportControl& c = band.controls[i];
+        const TMeasured& m = m_measured[i];
+        const QFontMetricsF& fm = m_measure->metrics(m.font);
+        std::vector<QRectF> out;
+        if (m.lines.isEmpty()) {
+            out.push_back(TextInk(c.rect, textFlags(c.alignment),
+                                  m_measure->width(m.font, measuredText(m.text, isDeferred(c))), fm));
+            return out;
+        }
+        const double lh = m_measure->lineHeight(m.laidOut);
+        for (qsizetype l = 0; l < m.lines.size(); ++l)
+            out.push_back(TextInk(QRectF(c.rect.left(), c.rect.top() + l * lh, c.rect.width(), lh),
+                                  textFlags(c.alignment & Qt::AlignHorizontal_Mask),
+                                  m_measure->width(m.font, m.lines[l]), fm));
+        return out;
+    };
+    // Measured only where a filled text may meet them: a text with room stands within its control (its lines under
+    // one another), a line's height either way at most; one without a width anywhere.
+    std::vector<std::vector<QRectF>> ink(n);
+    std::vector<bool> inked(n, false);
+    auto inkOf = [&](size_t i) -> const std::vector<QRectF>& {
+        if (!inked[i]) {
+            ink[i] = inks(i);
+            inked[i] = true;
+        }
+        return ink[i];
+    };
+    auto extent = [&](size_t j) {
+        const TMeasured& m = m_measured[j];
+        const double lh = m_measure->lineHeight(m.laidOut);
+        QRectF r = band.controls[j].rect;
+        r.setHeight(std::max(r.height(), double(m.lines.size()) * lh));
+        return r.adjusted(0, -lh, 0, lh);
+    };
+    auto crowded = [&](size_t i) {
+        for (const QRectF& mine : inkOf(i)) {
+            if (mine.right() > paper + slack || mine.left() < -slack)
+                return true;
+            const QRectF near = mine.adjusted(-gap, slack, gap, -slack);
+            for (size_t j = 0; j < n; ++j) {
+                const TReportControl& c = band.controls[j];
+                if (j == i || !c.visible || !isText(c) || m_measured[j].text.isEmpty() ||
+                    (!filled[j] && c.rect.width() > 0 && !near.intersects(extent(j))))
+                    continue;
+                const std::vector<QRectF>& theirs = inkOf(j);
+                if (std::any_of(theirs.begin(), theirs.end(), [&](const QRectF& o) { return near.intersects(o); }))
+                    return true;
+            }
+        }
+        return false;
+    };
+    std::vector<size_t> fitted;
+    for (size_t i = 0; i < n; ++i)
+        if (filled[i] && crowded(i))
+            fitted.push_back(i);
+    for (const size_t i : fitted) {
+        const TReportControl& c = band.controls[i];
+        TMeasured& m = m_measured[i];
+        // Fitted, a text keeps a gap inside its width, where the next column's text may begin.
+        const double room = c.rect.width() > 3 * gap ? c.rect.width() - gap : c.rect.width() + slack;
+        if (wraps(m.text))
+            m.lines = wrapWords(m.text, m.font, room);
+        // What still does not fit (a text of one word, a word too long for a line) prints smaller, never cut.
+        const QStringList texts = m.lines.isEmpty() ? QStringList{measuredText(m.text, isDeferred(c))} : m.lines;
+        double widest = 0;
+        for (const QString& t : texts)
+            widest = std::max(widest, m_measure->width(m.font, t));
+        if (widest <= room)
+            continue;
+        TFontSpec fs = m_out.fonts[m.font];
+        const double full = fs.pointSize;
+        const double smallest = std::min(full, readable);
+        auto width = [&](double size) {
+            fs.pointSize = size;
+            const QFontMetricsF fm(ToQFont(fs), MeasureDevice());
+            double w = 0;
+            for (const QString& t : texts)
+                w = std::max(w, fm.horizontalAdvance(t));
+            return w;
+        };
+        auto fit = [&](double fullWidth) {
+            double size = std::max(smallest, std::floor(full * room / fullWidth * 10) / 10);
+            while (size > smallest && width(size) > room)
+                size = std::max(smallest, size - 0.1);
+            return size;
+        };
+        double size = fit(widest);
+        // Bold letters that do not fit even at the least size print in plain ones, as large as those then fit.
+        if (width(size) > room && (fs.style & Bold)) {
+            fs.style &= ~Bold;
+            size = fit(width(full));
+        }
+        fs.pointSize = size;
+        m.font = m_out.fontIndex(fs);
+    }
+}
+
+void TReportRenderer::emitControl(const TReportControl& c, const TMeasured& m, const TReportBand& band, double left,
+                                  double top) {
     if (!c.visible)
         return;
     QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
-    const QRectF r = c.rect.translated(left, top);
-    const TFontSpec fs = fontOf(c, band);
-    auto addText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, bool deferred,
+    const QRectF r = c.rect.translated(left, top + m.shift);
+    // A text printed smaller than laid out stands on the line the others stand on.
+    auto baseline = [&](Qt::Alignment align) {
+        if (m.font == m.laidOut || (align & (Qt::AlignVCenter | Qt::AlignBottom)))
+            return 0.0;
+        return m_measure->metrics(m.laidOut).ascent() - m_measure->metrics(m.font).ascent();
+    };
+    auto addText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, bool deferred, quint16 font,
                        const QString& liczba = QString()) {
         if (text.isEmpty())
             return;
         TPageItem it;
         it.kind = TPageItem::Text;
-        it.font = m_out.fontIndex(fs);
-        Qt::Alignment a = align;
-        if (!(a & Qt::AlignVertical_Mask))
-            a |= Qt::AlignTop;
-        it.flags = quint32(a) | Qt::TextDontClip;
+        it.font = font;
+        it.flags = textFlags(align);
         it.rect = rect;
         it.text = text;
         it.deferred = deferred ? 1 : 0;
@@ -718,14 +1068,15 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
         const QString data = c.value ? c.value(m_ctx).toString().trimmed() : QString();
         if (data.isEmpty())
             break;
+        const quint16 font = m_out.fontIndex(fontOf(c, band));
         const TBarcodeShapes bc = EncodeBarcode(c.barcode, data);
         if (!bc.ok) {
             // Bars that cannot be drawn (a wrong check digit, a letter in a numeric code) are said so in their
             // place, never left blank or shown as if the digits were a code.
-            addText(r, QStringLiteral("Błędny kod kreskowy: ") + data, Qt::AlignHCenter, false);
+            addText(r, QStringLiteral("Błędny kod kreskowy: ") + data, Qt::AlignHCenter, false, font);
             break;
         }
-        const double textH = c.barcodeText ? lineHeight(ToQFont(fs)) : 0;
+        const double textH = c.barcodeText ? m_measure->lineHeight(font) : 0;
         TPageItem it;
         it.kind = TPageItem::Shapes;
         it.rect = QRectF(r.left(), r.top(), r.width(), std::max(1.0, r.height() - textH));
@@ -733,34 +1084,33 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
         it.shapes = int(m_out.shapeLists.size() - 1);
         items.append(it);
         if (c.barcodeText)
-            addText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), bc.humanText, Qt::AlignHCenter, false);
+            addText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), bc.humanText, Qt::AlignHCenter, false,
+                    font);
         break;
     }
     case TReportControl::RichText: {
         TPageItem it;
         it.kind = TPageItem::RichText;
-        it.rect = QRectF(r.left(), r.top(), r.width(), std::max(r.height(), t_richHeight.value(&c, r.height())));
-        it.text = controlText(c);
+        it.rect = QRectF(r.left(), r.top(), r.width(), std::max(r.height(), m.height));
+        it.text = controlText(c, QVariant());
         items.append(it);
         drawnHeight = it.rect.height();
         break;
     }
     default: {
-        const bool deferred =
-            c.kind == TReportControl::System && (c.sys == SysData::PageCount || c.sys == SysData::PageOfPages);
-        if (c.stretches && t_wrapped.contains(&c)) {
-            const QStringList lines = t_wrapped.value(&c);
-            const double lh = lineHeight(ToQFont(fs));
-            for (int i = 0; i < lines.size(); ++i)
-                addText(QRectF(r.left(), r.top() + i * lh, r.width(), lh), lines[i],
-                        c.alignment & Qt::AlignHorizontal_Mask, false);
-            drawnHeight = std::max(r.height(), lines.size() * lh);
-        } else if (c.clips && !deferred) {
-            const QFontMetricsF fm(ToQFont(fs), referenceDevice());
-            addText(r, fm.elidedText(controlText(c), Qt::ElideRight, r.width() + 0.5), c.alignment, false,
-                    controlNumber(c));
+        const bool deferred = isDeferred(c);
+        if (!m.lines.isEmpty()) {
+            const Qt::Alignment align = c.alignment & Qt::AlignHorizontal_Mask;
+            const double lh = m_measure->lineHeight(m.laidOut);
+            const double dy = baseline(align);
+            for (qsizetype i = 0; i < m.lines.size(); ++i)
+                addText(QRectF(r.left(), r.top() + i * lh + dy, r.width(), lh), m.lines[i], align, false, m.font);
+            drawnHeight = std::max(r.height(), m.lines.size() * lh);
+        } else if (c.clips && !deferred && !fitTexts) {
+            addText(r, m_measure->metrics(m.font).elidedText(m.text, Qt::ElideRight, r.width() + 0.5), c.alignment,
+                    false, m.font, m.number);
         } else {
-            addText(r, controlText(c), c.alignment, deferred, controlNumber(c));
+            addText(r.translated(0, baseline(c.alignment)), m.text, c.alignment, deferred, m.font, m.number);
         }
         break;
     }
@@ -786,77 +1136,10 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
 }
 
 void TReportRenderer::emitBand(TReportBand& band, double top) {
+    Q_ASSERT(m_measuredBand == &band && m_measured.size() == band.controls.size());
     const double left = m_layout->pageMargins.left();
-    const qsizetype first = m_out.pages[m_pageIndex].items.size();
-    for (const TReportControl& c : band.controls)
-        emitControl(c, band, left, top, band.bandHeight);
-    if (fitTexts)
-        fitCollidingTexts(first);
-}
-
-namespace {
-// A page-number text measured with room for three-digit numbers.
-QString measuredText(const TPageItem& it) {
-    return it.deferred ? QString(it.text)
-                             .replace(QLatin1String("%1"), QLatin1String("999"))
-                             .replace(QLatin1String("%2"), QLatin1String("999"))
-                       : it.text;
-}
-} // namespace
-
-void TReportRenderer::fitCollidingTexts(qsizetype first) {
-    QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
-    constexpr double slack = 0.5; // report units a text may pass its edge by unnoticed
-    constexpr double gap = 4;     // what keeps two texts apart, about a millimetre
-    struct Text {
-        qsizetype item;
-        QRectF ink;
-    };
-    std::vector<Text> texts;
-    for (qsizetype i = first; i < items.size(); ++i) {
-        const TPageItem& it = items[i];
-        if (it.kind == TPageItem::Text && !it.text.isEmpty())
-            texts.push_back({i, TextInk(it.rect, it.flags, measuredText(it), ToQFont(m_out.fonts[it.font]))});
-    }
-    auto crowds = [&](const Text& t) {
-        const QRectF& r = items[t.item].rect;
-        // Short of its width's last gap it crowds nobody: the layout gave it that room.
-        if (r.width() <= 0 || t.ink.width() <= r.width() - gap)
-            return false;
-        const QRectF mine = t.ink.adjusted(-gap, slack, gap, -slack);
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const Text& o) { return o.item != t.item && mine.intersects(o.ink); });
-    };
-    std::vector<qsizetype> crowded;
-    for (const Text& t : texts)
-        if (crowds(t))
-            crowded.push_back(t.item);
-    for (qsizetype i : crowded) {
-        TPageItem& it = items[i];
-        TFontSpec fs = m_out.fonts[it.font];
-        const double full = fs.pointSize;
-        // Fitted, it keeps a gap inside its width, where the next column's text may begin.
-        const double room = it.rect.width() > 3 * gap ? it.rect.width() - gap : it.rect.width() + slack;
-        // Nothing printed is cut (a document number cut short names another document): its letters shrink as
-        // far as its width needs.
-        const double smallest = 3.0;
-        const QString text = measuredText(it);
-        auto width = [&](double size) {
-            fs.pointSize = size;
-            return QFontMetricsF(ToQFont(fs), referenceDevice()).horizontalAdvance(text);
-        };
-        double size = std::max(smallest, std::floor(full * room / width(full) * 10) / 10);
-        while (size > smallest && width(size) > room)
-            size = std::max(smallest, size - 0.1);
-        // The smaller letters stand on the line the others stand on.
-        if (!(it.flags & (Qt::AlignVCenter | Qt::AlignBottom))) {
-            const double fullAscent = QFontMetricsF(ToQFont(m_out.fonts[it.font]), referenceDevice()).ascent();
-            fs.pointSize = size;
-            it.rect.translate(0, fullAscent - QFontMetricsF(ToQFont(fs), referenceDevice()).ascent());
-        }
-        fs.pointSize = size;
-        it.font = m_out.fontIndex(fs);
-    }
+    for (size_t i = 0; i < band.controls.size(); ++i)
+        emitControl(band.controls[i], m_measured[i], band, left, top);
 }
 
 bool TReportRenderer::placeBand(TReportBand* band, bool pageBand) {
@@ -876,11 +1159,11 @@ bool TReportRenderer::placeBand(TReportBand* band, bool pageBand) {
             startPage();
         }
     }
-    double h = bandHeightFor(*band);
+    double h = measureBand(*band);
     if (!pageBand && m_y + h > bodyBottom() + 0.01 && m_pageHasBody) {
         finishPage(false);
         startPage();
-        h = bandHeightFor(*band); // the measures belong to this band again after the page's own bands
+        h = measureBand(*band); // the measures belong to this band again after the page's own bands
     }
     emitBand(*band, m_y);
     m_y += h;
@@ -923,7 +1206,7 @@ void TReportRenderer::finishPage(bool last) {
         h(ev);
     if (!ev.print)
         return;
-    bandHeightFor(*footer);
+    measureBand(*footer);
     emitBand(*footer, m_layout->pageSizeUnits.height() - m_layout->pageMargins.bottom() - footer->bandHeight);
     for (const TBandHandler& a : footer->after)
         a(ev);
@@ -988,6 +1271,7 @@ TPreparedReport TReportRenderer::Render(TReportLayout& layout) {
 
 TPreparedReport TReportRenderer::Render(const std::vector<TReportLayout*>& composite) {
     m_out = TPreparedReport();
+    m_measure = std::make_unique<TTextMeasure>(m_out.fonts);
     m_pageIndex = -1;
     bool first = true;
     for (TReportLayout* l : composite) {
@@ -1001,8 +1285,9 @@ TPreparedReport TReportRenderer::Render(const std::vector<TReportLayout*>& compo
         renderOne(*l, first);
         first = false;
     }
-    t_wrapped.clear();
-    t_richHeight.clear();
+    m_measured.clear();
+    m_measuredBand = nullptr;
+    m_measure.reset();
     return std::move(m_out);
 }
 

@@ -42,6 +42,8 @@ public:
 private:
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-cased name -> column
+    // Names as the layout asks for them -> column (-1: none): a column is looked up on every row of the report.
+    mutable QHash<QString, int> m_asked;
     std::vector<QVariant> m_cells;
 };
 
@@ -66,7 +68,8 @@ public:
     TReportControl& center() { return align(Qt::AlignHCenter); }
     TReportControl& mask(const QString& m);
     TReportControl& stretch(bool on = true);
-    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column.
+    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column; a
+    // report whose texts are fitted (TReportRenderer::fitTexts) cuts nothing.
     TReportControl& clipped(bool on = true);
     TReportControl& frame(int sides, double penWidth = 1);
     TReportControl& show(bool on);
@@ -294,12 +297,18 @@ private:
 // Lays one report, or several in turn (a composite report), out on pages.
 class TReportRenderer {
 public:
+    TReportRenderer();
+    ~TReportRenderer();
     TPreparedReport Render(TReportLayout& layout);
     TPreparedReport Render(const std::vector<TReportLayout*>& composite);
 
-    // A text of a band that fills or runs past its control's width and comes within a millimetre of another
-    // text of the band prints in a smaller font, on the same line, until it keeps that gap inside its width (down to
-    // 3 pt); nothing is cut. Texts with room to spare are left as laid out.
+    // The statements' way with texts that do not fit: nothing is cut, nothing prints off the paper, and no two texts
+    // of a band come within a millimetre of each other. A text that fills or runs past its control's width and comes
+    // that near another text, or runs past the paper's printed width, is fitted: a text of several words wraps within
+    // its width (the band grows, and what stands under it moves down), one that cannot wrap (an amount, a code, a
+    // number) prints smaller on its line until it keeps that gap inside its width, down to a readable 6 pt. A wrapped
+    // text breaks at its blanks (never inside an amount), inside a word only after a hyphen of a name's word too long
+    // for a line; a text of one word is never broken. Texts with room to spare are left as laid out.
     bool fitTexts = false;
 
 private:
@@ -309,20 +318,32 @@ private:
         qint64 count = 0;
         QVariant min, max;
     };
+    // What a control of the band being placed prints, worked out once when the band is measured.
+    struct TMeasured {
+        QString text;        // a text control's text (a page count still as "%2")
+        QString number;      // the number a numeric mask reads in it
+        quint16 font = 0;    // the font it prints in
+        quint16 laidOut = 0; // the font its layout gives it, whose lines it keeps
+        QStringList lines;   // wrapped in its width, one item a line; empty: the text as it stands
+        double shift = 0;    // down, under a text above it that grew
+        double height = 0;   // a rich text's height
+    };
+    class TTextMeasure;
     void renderOne(TReportLayout& layout, bool first);
     void renderLevel(TDataLevel& level);
     void startPage();
     void finishPage(bool last);
     bool placeBand(TReportBand* band, bool pageBand = false);
-    double bandHeightFor(TReportBand& band);
+    // Works out what each control of the band prints and returns the band's height.
+    double measureBand(TReportBand& band);
+    void fitBand(const TReportBand& band);
     void emitBand(TReportBand& band, double top);
-    void fitCollidingTexts(qsizetype first);
-    void emitControl(const TReportControl& c, const TReportBand& band, double left, double top, double bandHeight);
-    QString controlText(const TReportControl& c) const;
+    void emitControl(const TReportControl& c, const TMeasured& m, const TReportBand& band, double left, double top);
+    QStringList wrapWords(const QString& text, quint16 font, double width);
+    QVariant controlValue(const TReportControl& c) const;
+    QString controlText(const TReportControl& c, const QVariant& value) const;
     double bodyBottom() const;
     QVariant aggValue(const QString& name) const;
-    // The number a field prints by its numeric mask, empty for a text (a code stays text whatever its digits).
-    QString controlNumber(const TReportControl& c) const;
     void accumulate(const TReportBand* band);
     void resetAfter(const TReportBand* band);
 
@@ -335,6 +356,9 @@ private:
     bool m_pageHasBody = false;
     int m_pageIndex = -1;
     bool m_firstPageOfReport = true;
+    std::vector<TMeasured> m_measured;
+    const TReportBand* m_measuredBand = nullptr;
+    std::unique_ptr<TTextMeasure> m_measure;
 };
 
 // Renders a layout and writes it to a PDF file.

@@ -4,6 +4,7 @@
 #include "U_Common.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
+#include "U_TextLines.h"
 
 #include <QFile>
 #include <QProcess>
@@ -129,9 +130,8 @@ bool TTextLayout::loadTemplate(const QString& fileName, QString* error) {
     TTextBand* current = nullptr;
     bool inReport = false;
     QHash<TTextBand*, QStringList> lines;
-    for (QString l : all.split(QLatin1Char('\n'))) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    // CR LF, LF or a lone CR (an older system's editor) each end a line: the same lines as every reader takes.
+    for (const QString& l : SplitTextLines(all)) {
         if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']')) && !l.startsWith(QLatin1String("[["))) {
             const QString name = l.mid(1, l.size() - 2).trimmed();
             inReport = name.compare(QLatin1String("Raport"), Qt::CaseInsensitive) == 0;

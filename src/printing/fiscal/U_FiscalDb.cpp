@@ -58,19 +58,14 @@ void PotwierdzParagon(DbConnection& c, const QString& uid, bool wydrukowany) {
     c.exec(QStringLiteral("SELECT sp_DokSprz_ParagonPotwierdz(?, ?::boolean)"), {uid, wydrukowany});
 }
 
-namespace {
-// The first key of the two-key session lock: the fiscal printing of receipts.
-constexpr int LockClass = 0x4B46; // "KF"
-} // namespace
-
+// The claim is the session's, through the engine (sp_ZajmijParagon), which claims only a receipt of the login's
+// warehouse for a login that may record its fiscal printing.
 bool ZajmijParagon(DbConnection& c, const QString& uid) {
-    return c
-        .scalar(QStringLiteral("SELECT pg_try_advisory_lock(?::integer, hashtext(upper(?::text)))"), {LockClass, uid})
-        .toBool();
+    return c.scalar(QStringLiteral("SELECT sp_ZajmijParagon(?, true)"), {uid}).toBool();
 }
 
 void ZwolnijParagon(DbConnection& c, const QString& uid) {
-    c.exec(QStringLiteral("SELECT pg_advisory_unlock(?::integer, hashtext(upper(?::text)))"), {LockClass, uid});
+    c.exec(QStringLiteral("SELECT sp_ZajmijParagon(?, false)"), {uid});
 }
 
 } // namespace kalvero

@@ -46,8 +46,9 @@ void ZapiszWyslanie(DbConnection& c, const QString& uid, Currency suma);
 // The operator's answer for an awaiting receipt: the printer holds it (marked printed) or not (may be printed).
 void PotwierdzParagon(DbConnection& c, const QString& uid, bool wydrukowany);
 
-// Keeps other workstations from printing the same receipt while this one does: a lock of the database session,
-// false when another session holds it. Released by ZwolnijParagon or when the session ends.
+// Keeps other workstations from printing the same receipt while this one does: a claim of the database session,
+// false when another session holds it. Released by ZwolnijParagon or when the session ends. Refused (an error) for a
+// receipt of another warehouse or a login that may not record fiscal printing.
 bool ZajmijParagon(DbConnection& c, const QString& uid);
 void ZwolnijParagon(DbConnection& c, const QString& uid);
 

@@ -640,15 +640,4 @@ void RegisterInwPrintouts() {
         RegisterReportForm(QString::fromLatin1(f.klasa), f.make);
 }
 
-void PodgladRaportuInw(const QString& formClass, int inwId) {
-    if (!MyReport)
-        return;
-    MyReport->Params.SetValue(QStringLiteral("Inw_ID"), inwId);
-    MyReport->Params.SetValue(QStringLiteral("Inw_CurrMag"),
-                              QStringLiteral("%1").arg(G().CurrentMag, 4, 10, QLatin1Char('0')));
-    MyReport->QR->Load(formClass, MyReport->ReportNameOf(formClass), 1);
-    MyReport->QR->Preview();
-    MyReport->QR->Unload();
-}
-
 } // namespace kalvero

@@ -31,7 +31,7 @@ public:
         try {
             ZwolnijParagon(m_c, m_uid);
         } catch (const std::exception& e) {
-            // The claim is a session lock: a connection too broken to release it has lost it already.
+            // The claim is the session's: a connection too broken to release it has lost it already.
             SysExceptions().LogLocalError(QStringLiteral("TF_DrukParagon"), TSysExceptions::ErrorClassName(e),
                                           QString::fromUtf8(e.what()));
         }

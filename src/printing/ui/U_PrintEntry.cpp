@@ -164,6 +164,32 @@ void DoPreviewReport(const TReportItem& row) {
     afterPreview();
 }
 
+void DoPreviewForm(const QString& formClass, const TReportRequest& request) {
+    TPrintFlags& f = PrintFlags();
+    if (!MyReport || f.PrintBusy || f.PreviewRunning || f.PrintRunning)
+        return;
+    FlagGuard running(f.PreviewRunning);
+    SetPreviewPrintHook(PrintFromPreview);
+    TMyReport& r = *MyReport;
+    try {
+        // The form reads what the window filled, as a dispatched print's forms do, and nothing else.
+        r.Request = request;
+        r.Params = request.Params;
+        r.Kierunek = request.Kierunek;
+        r.ReportName = r.ReportNameOf(formClass);
+        r.CopyCaption.clear();
+        r.Copies = 1;
+        r.SelectEngine(0);
+        r.QR->Load(formClass, r.ReportName, 1);
+        r.QR->Preview();
+    } catch (...) {
+        r.UnloadCurrent();
+        HandleException(nullptr, std::current_exception());
+        return;
+    }
+    r.UnloadCurrent();
+}
+
 void PrintFromPreview() {
     if (MyReport && MyReport->Current)
         MyReport->Current->Print(MyReport->Copies);

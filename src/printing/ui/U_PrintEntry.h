@@ -22,6 +22,9 @@ void DoPrint(const QString& reportName, const QString& ownerClass = NoFormClass)
 void DoPrint(const QString& reportName, const TReportRequest& asked);
 void DoPreview(const QString& reportName = QString());
 void DoPreviewReport(const TReportItem& row);
+// Previews one report form at once over the request its window filled, without the parameter window (the print
+// service's Preview); not while another print or preview runs. The form is freed after its preview.
+void DoPreviewForm(const QString& formClass, const TReportRequest& request);
 // The preview window's print button: the previewed report with the chosen copies and their marks.
 void PrintFromPreview();
 // Prints a laid-out document on the system's printer; with no printer on the computer it is written as a PDF of the

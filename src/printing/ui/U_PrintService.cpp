@@ -1,7 +1,5 @@
 #include "U_PrintService.h"
 
-#include "RU_Inw.h"
-#include "U_DrukNoty.h"
 #include "U_PrintEntry.h"
 #include "U_ReportSource.h"
 
@@ -12,8 +10,9 @@ namespace {
 class TProgramPrintService : public IPrintService {
 public:
     void Print(const TReportRequest& request) override { DoPrint(QString(), request); }
-    void PreviewNote(int idNoty) override { PokazWydrukNoty(idNoty); }
-    void PreviewStocktaking(const QString& formClass, int inwId) override { PodgladRaportuInw(formClass, inwId); }
+    void Preview(const QString& formClass, const TReportRequest& request) override {
+        DoPreviewForm(formClass, request);
+    }
 };
 
 TProgramPrintService& programService() {

@@ -247,6 +247,9 @@ void TF_TworzDokumentRozch::UstawDlaZlecenia(const QString& zlecenieUID, int wk,
     m_panHeaderMag->hide();
     m_panDaty->show();
     m_lblDaty->setText(QStringLiteral("Data dokumentu"));
+    m_edData->setFieldLabel(m_lblDaty->text());
+    // The issue made is dated by it: a day outside the accounting period is refused as it is typed.
+    m_edData->setCheck(PeriodCheck());
     m_edDataDo->hide();
     m_lblDoDnia->hide();
     m_btnRefresh->hide();
@@ -281,6 +284,8 @@ void TF_TworzDokumentRozch::UstawSurowceDoPW(const QString& dokUID) {
     m_panHeaderMag->show();
     m_panDaty->show();
     m_lblDaty->setText(QStringLiteral("Analiza od dnia"));
+    m_edData->setFieldLabel(m_lblDaty->text());
+    m_edData->setCheck({});
     m_edDataDo->show();
     m_lblDoDnia->show();
     m_btnRefresh->show();
@@ -402,6 +407,9 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
 }
 
 void TF_TworzDokumentRozch::Zapisz() {
+    // A date still refused in its field dates nothing: the document would take the last one the field read.
+    if (!m_edData->confirm() || (m_edDataDo->isVisibleTo(this) && !m_edDataDo->confirm()))
+        return;
     if (!zalozNaglowek()) {
         ShowInformation(QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację") +
                         (m_bladNaglowka.isEmpty() ? QString() : QLatin1Char('\n') + m_bladNaglowka));

@@ -213,7 +213,8 @@ DbRows ListaNot(DbConnection& c, int nrMag, const QString& okres, std::optional<
 }
 
 TZmianaStatusu UsunieDuplikatu(const QString& uid) {
-    return {QStringLiteral("DELETE FROM tslDuplikaty WHERE UID = CAST(? AS citext)"), {uid}};
+    // Logins hold no privilege to delete duplicates: the engine deletes one for a login with the browser's right.
+    return {QStringLiteral("SELECT sp_UsunDuplikat(CAST(? AS text))"), {uid}};
 }
 
 TZmianaStatusu UsuniecieNoty(int id) {

@@ -8,6 +8,11 @@ bool IsNetPricedType(const QString& kind) {
     return kind != QLatin1String("FaVatPar") && kind != QLatin1String("Paragon") && kind != QLatin1String("FaKorPar");
 }
 
+bool DataSprzedazyWOkresie(const QString& kind) {
+    return kind == QLatin1String("FaVat") || kind == QLatin1String("FaVatPar") || kind == QLatin1String("Paragon") ||
+           kind == QLatin1String("FaDoPar");
+}
+
 bool StatusUstawiony(const QString& text) {
     const QString t = text.trimmed();
     return !t.isEmpty() && QStringLiteral("TtYy").contains(t.at(0));

@@ -13,6 +13,10 @@ namespace kalvero {
 // True for the kinds whose lines are shown and edited by net price ("FaVat", "FaKor", "KorPar", "FaDoPar");
 // false for the receipt kinds "FaVatPar", "Paragon" and "FaKorPar", which lead with gross prices.
 bool IsNetPricedType(const QString& kind);
+// Whether the sale date of a document of the kind is held to the accounting period (from a week before it): the
+// invoices and receipts ("FaVat", "FaVatPar", "Paragon", "FaDoPar"); a correction keeps the sale date of what it
+// corrects, in whatever period that was.
+bool DataSprzedazyWOkresie(const QString& kind);
 // A status text of the database read as a flag: set when it begins with T, t, Y or y.
 bool StatusUstawiony(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "FU_BatchTool.h"
 
+#include "U_ColumnsWhole.h"
 #include "U_DateField.h"
 #include "U_DbConnection.h"
 #include "U_SysExceptions.h"
@@ -43,6 +44,7 @@ TF_BatchTool::TF_BatchTool(const QString& objectName, const QString& caption, co
     for (int i = 0; i < headers.size() && i < 5; ++i)
         m_list->setColumnWidth(i, widths[i]);
     m_pages->addTab(m_list, QStringLiteral("&2. Lista dokumentów"));
+    ShowColumnsWhole(this, m_list);
     v->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;

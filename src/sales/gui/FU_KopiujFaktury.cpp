@@ -32,8 +32,10 @@ namespace {
 TDateField* dateEdit(const QString& name) {
     auto* e = new TDateField(Clock::workDate());
     e->setObjectName(name);
-    e->setFieldLabel(name == QLatin1String("Zorv_DataSp") ? QStringLiteral("Data sprzedaży")
-                                                          : QStringLiteral("Data wystawienia"));
+    const bool sprzedazy = name == QLatin1String("Zorv_DataSp");
+    e->setFieldLabel(sprzedazy ? QStringLiteral("Data sprzedaży") : QStringLiteral("Data wystawienia"));
+    // The documents made are dated by it, within the accounting period (a sale from a week before it).
+    e->setCheck(PeriodCheck(sprzedazy));
     return e;
 }
 

@@ -55,6 +55,7 @@ TF_Nota::TF_Nota(QWidget* parent)
     m_data = new TDateField(Clock::workDate());
     m_data->setObjectName(QStringLiteral("dtpDataWystawienia"));
     m_data->setFieldLabel(QStringLiteral("Data wystawienia"));
+    m_data->setCheck(PeriodCheck());
     g->addWidget(m_data, 0, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("Treść na fakturze:")), 1, 0, Qt::AlignTop);
     m_przed = new QPlainTextEdit;
@@ -201,6 +202,9 @@ void TF_Nota::Wstaw(int memo, const QString& item) {
 int TF_Nota::Wystaw() {
     if (!m_btnWystaw->isEnabled() || !MyDB)
         return 0;
+    // A date still refused in its field issues nothing: the note would take the last date the field read.
+    if (!m_data->confirm())
+        return 0;
     bool ok = false;
     const int id = m_edOdb->text().trimmed().toInt(&ok);
     if (!ok)
@@ -208,8 +212,7 @@ int TF_Nota::Wystaw() {
     m_idNoty = DodajNote(MyDB->AdoConn1(), m_data->date(), id, m_uid, m_przed->toPlainText(), m_po->toPlainText());
     if (m_idNoty <= 0)
         return 0;
-    if (IPrintService* druk = PrintService())
-        druk->PreviewNote(m_idNoty);
+    PreviewOwnReport(QStringLiteral("TR_Nota"));
     const int id2 = m_idNoty;
     CloseWindow();
     return id2;

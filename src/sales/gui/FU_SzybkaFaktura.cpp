@@ -168,6 +168,13 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     SetColumns(m_fa, {{QStringLiteral("DataWystawienia"), QString(), 0, data},
                       {QStringLiteral("DataSprzedazy"), QString(), 0, data},
                       {QStringLiteral("TerminZaplaty"), QString(), 0, data}});
+    // The documents' dates are held to the accounting period as they are typed, the typed text kept to be corrected:
+    // the stock document's and the issue date, and the sale date of an invoice or a receipt from a week before it.
+    SetFieldCheck(this, m_dok, QStringLiteral("Data_wystawienia"), DateInPeriod());
+    SetFieldCheck(this, m_fa, QStringLiteral("DataWystawienia"), DateInPeriod());
+    SetFieldCheck(this, m_fa, QStringLiteral("DataSprzedazy"), [this](const QVariant& v) {
+        return DataSprzedazyWOkresie(m_typDokSprz) ? DateInPeriod(true)(v) : QString();
+    });
 
     // A page is not left while its document is being edited.
     m_pages->tabBar()->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "U_RegPrefs.h"
 #include "U_SalesDb.h"
 #include "U_SalesIIDb.h"
+#include "U_SalesKinds.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
 #include "U_TypedDate.h"
@@ -166,6 +167,14 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
         const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
         m_edSprz->setText(DateText(sprz));
     });
+    // A date that is no date, or that its check refuses, is told as it is left, and stays to be corrected.
+    for (auto [pole, etykieta] : {std::pair{m_edWyst, "Data wystawienia"}, std::pair{m_edSprz, "sprzedaży"},
+                                  std::pair{m_edZal, "data zaliczki"}})
+        connect(pole, &QLineEdit::editingFinished, this, [this, pole, etykieta] {
+            if (const auto d = ReadTypedDate(pole, QString::fromUtf8(etykieta), true, sprawdzenieDaty(pole));
+                d && d->isValid())
+                pole->setText(DateText(*d));
+        });
     // Days that are no number are told, and stay to be corrected.
     connect(m_termin, &QLineEdit::editingFinished, this, [this] {
         std::optional<int> dni;
@@ -247,6 +256,14 @@ void TF_WystawDokSprzedazy::fill() {
     m_przyczyna->setEnabled(m_dok.korekta);
 }
 
+TDateCheck TF_WystawDokSprzedazy::sprawdzenieDaty(const QLineEdit* edit) const {
+    if (edit == m_edWyst)
+        return PeriodCheck(false);
+    if (edit == m_edSprz && DataSprzedazyWOkresie(kindCode(m_cbTyp->currentText())))
+        return PeriodCheck(true);
+    return {};
+}
+
 void TF_WystawDokSprzedazy::wczytajBanki() {
     m_bank->clear();
     int domyslny = -1;
@@ -270,9 +287,16 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     for (auto [pole, cel, etykieta] :
          {std::tuple{m_edWyst, &a.dataWystawienia, "Data wystawienia"},
           std::tuple{m_edSprz, &a.dataSprzedazy, "sprzedaży"}, std::tuple{m_edZal, &a.dataZaliczki, "data zaliczki"}}) {
+        // Read again as the field's own check reads it: the user may press the button without leaving the field.
         const std::optional<QDate> data = normDate(pole->text());
-        if (!data) {
-            m_status->setText(NoDateText(QString::fromUtf8(etykieta), pole->text().trimmed()));
+        const TDateCheck check = sprawdzenieDaty(pole);
+        QString why;
+        if (!data)
+            why = NoDateText(QString::fromUtf8(etykieta), pole->text());
+        else if (const QString poza = data->isValid() && check ? check(*data) : QString(); !poza.isEmpty())
+            why = FieldRefusalText(QString::fromUtf8(etykieta), poza);
+        if (!why.isEmpty()) {
+            m_status->setText(why);
             PlaySoundCode(QStringLiteral("8"));
             pole->setFocus();
             return {};

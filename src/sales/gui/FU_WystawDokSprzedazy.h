@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataWindow.h"
+#include "U_DateField.h"
 #include "U_SalesKinds.h"
 
 class QComboBox;
@@ -38,6 +39,9 @@ public:
 
 private:
     void fill();
+    // The check a date typed into `edit` meets: the issue date is held to the accounting period, the sale date of an
+    // invoice or a receipt too (from a week before it); none for the others.
+    TDateCheck sprawdzenieDaty(const QLineEdit* edit) const;
     // The warehouse's own banks, the client's chosen, else the default one.
     void wczytajBanki();
     QString m_dokTrans, m_dokSprz, m_waluta;

@@ -7,6 +7,7 @@
 #include "FU_MDI.h"
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
+#include "U_ColumnsWhole.h"
 #include "U_DateText.h"
 #include "U_FieldChecks.h"
 #include "U_Globals.h"
@@ -460,6 +461,7 @@ QWidget* TF_tbl_DokSprzedazy::buildPage2() {
                    QStringLiteral("Magazyn"), QStringLiteral("UID")},
                   {50, 56, 30, 100, 70, 94, 64, 44, 110, 360, -1});
     v->addWidget(m_gridDokTrans, 1);
+    ShowColumnsWhole(this, m_gridDokTrans);
 
     connect(m_cbKryterium, &QComboBox::currentIndexChanged, this, [this](int) { criterionChanged(); });
     connect(m_cbKryterium, &QComboBox::activated, this, [this](int) {
@@ -534,6 +536,7 @@ QWidget* TF_tbl_DokSprzedazy::buildPage3() {
                             QStringLiteral("B/W")},
                            {260, 80, 110, 60, 110, 32, -1, -1, -1, 25});
     v->addWidget(m_gridSzcz, 1);
+    ShowColumnsWhole(this, m_gridSzcz);
     m_updatePan = new QWidget;
     m_updatePan->setObjectName(QStringLiteral("UpdatePan"));
     auto* u = new QHBoxLayout(m_updatePan);
@@ -1076,14 +1079,9 @@ void TF_tbl_DokSprzedazy::terminDniChanged() {
 }
 
 QString TF_tbl_DokSprzedazy::dateRefusal(bool sale, const QVariant& value) const {
-    const QString typ = GetTypDok();
-    if (sale && typ != QLatin1String("FaVatPar") && typ != QLatin1String("Paragon") &&
-        typ != QLatin1String("FaDoPar") && typ != QLatin1String("FaVat"))
+    if (sale && !DataSprzedazyWOkresie(GetTypDok()))
         return {};
-    const QDate d = value.toDate();
-    if (!d.isValid() || CheckDateInPeriod(sale, d))
-        return {};
-    return QStringLiteral("data %1 jest spoza okresu sprawozdawczego").arg(DateText(d));
+    return DateInPeriod(sale)(value);
 }
 
 void TF_tbl_DokSprzedazy::criterionChanged() {

@@ -57,7 +57,9 @@ QList<FieldSetup> kolumnyRejestru() {
             {QStringLiteral("Wplaty"), QStringLiteral("Wpłaty"), 12, QStringLiteral("0.00")},
             {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
             {QStringLiteral("DokTransNr"), QStringLiteral("Dokument nr"), 14},
-            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}};
+            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
+            // Shown in its field only, as a date like the issue date.
+            {QStringLiteral("DataWplywu"), QStringLiteral("data wpływu"), 10, QLatin1String(kDateFormat), true}};
 }
 
 // The columns of an invoice's VAT lines.
@@ -166,6 +168,10 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     SetFieldCheck(this, m_rej, QStringLiteral("IDOdbiorcy"),
                   ExistingNumber([](int id) { return KlientIstnieje(MainConnection(), id); },
                                  QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
+    // The kind is chosen from a list the window fills the field from; the fields its editors show are asked for by
+    // the data window itself.
+    SetEvent(m_rej, &TDataSet::BeforePost,
+             [this](TDataSet& d) { RequireField(d, QStringLiteral("Typ"), QStringLiteral("Typ"), m_listTypDok); });
     SetEvent(m_rej, &TDataSet::AfterScroll, [this](TDataSet&) { Guarded([this] { headerScrolled(); }); });
     SetEvent(m_szcz, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);

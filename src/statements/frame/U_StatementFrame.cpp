@@ -129,12 +129,12 @@ TPrintedNumber MoneyText(const QVariant& value, const QString& zeroText, int dec
         return {value.toString(), QString()};
     if (!zeroText.isNull() && *c == Currency())
         return {zeroText, QString()};
-    const QString mask = decimals == 3   ? QStringLiteral("#,##0.000")
-                         : decimals == 1 ? QStringLiteral("#,##0.0")
-                                         : QStringLiteral("#,##0.00");
+    const int places = decimals == 3 || decimals == 1 ? decimals : 2;
+    const QString mask = places == 3   ? QStringLiteral("#,##0.000")
+                         : places == 1 ? QStringLiteral("#,##0.0")
+                                       : QStringLiteral("#,##0.00");
     // Thousands separated by blanks, as the statements' masks group them.
-    return {FormatNumberText(c->toString(), mask).replace(G().Fmt.ThousandSeparator, QLatin1Char(' ')),
-            MaskedNumber(c->toString(), mask)};
+    return {FormatNumber(*c, mask).replace(G().Fmt.ThousandSeparator, QLatin1Char(' ')), c->toFixed(places)};
 }
 
 TPrintedNumber DecimalText(Currency value) {

@@ -45,6 +45,14 @@ private:
     QString m_failure;
 };
 
+// The width of a column of item codes at 8 points: a code of 18 capitals and digits ("DUZY-TOWAR-0000003") whole,
+// and the millimetre that keeps the next column's text apart.
+constexpr double CodeWidth = 130;
+// The same for codes printed at another size.
+constexpr double CodeWidthAt(double pointSize) {
+    return CodeWidth * pointSize / 8;
+}
+
 // The far date that selects nothing, the fallback of a period.
 inline const QDate FarDate{3000, 1, 1};
 
@@ -79,8 +87,9 @@ class TStatement : public TGraphicReportForm {
 public:
     explicit TStatement(TMyReport& report);
     bool Failed() const override { return m_failed; }
-    // The columns hold everyday figures, document numbers, dates and titles whole; an amount too large for its
-    // column prints smaller on its line rather than over its neighbour.
+    // The columns hold everyday figures, codes, document numbers, dates and titles whole; what would still run into
+    // its neighbour or past the paper is fitted (TReportRenderer::fitTexts): a name wraps in its column, an amount
+    // too large for it prints smaller on its line.
     bool FitsTexts() const override { return true; }
 
 protected:

@@ -125,8 +125,9 @@ private:
         };
         if (m_spec.byClient) {
             add(QStringLiteral("WK"), 22, Field(QStringLiteral("WK")).named(QStringLiteral("QRDBWK")));
-            add(QStringLiteral("Indeks"), 122, Field(QStringLiteral("Indeks")).named(QStringLiteral("QRDBIndeks")));
-            add(QStringLiteral("Nazwa"), 130,
+            add(QStringLiteral("Indeks"), CodeWidth,
+                Field(QStringLiteral("Indeks")).named(QStringLiteral("QRDBIndeks")));
+            add(QStringLiteral("Nazwa"), 122,
                 Field(QStringLiteral("Nazwa")).named(QStringLiteral("QRDBNazwa")).stretch());
             add(QStringLiteral("Jm"), 26, Field(QStringLiteral("Jm")).named(QStringLiteral("QRDBJm")));
             once << QStringLiteral("QRDBWK") << QStringLiteral("QRDBIndeks") << QStringLiteral("QRDBNazwa")

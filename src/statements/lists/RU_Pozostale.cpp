@@ -116,8 +116,8 @@ private:
         TColumns k;
         k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 6)
             .col(QStringLiteral("WK"), 24, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Indeks"), 90, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Nazwa"), 220, Qt::AlignLeft, 6)
+            .col(QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, 6)
+            .col(QStringLiteral("Nazwa"), 180, Qt::AlignLeft, 6)
             .col(QStringLiteral("Jm"), 30, Qt::AlignLeft, 6)
             .col(QStringLiteral("Ilość"), 70, Qt::AlignRight, 6);
         SimpleColumnHead(m_l, k, w);
@@ -297,8 +297,8 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(QStringLiteral("WK"), 24, Qt::AlignLeft, 8)
-            .col(QStringLiteral("Indeks"), 90, Qt::AlignLeft, 8)
-            .col(QStringLiteral("Nazwa towaru"), 180, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Nazwa towaru"), 140, Qt::AlignLeft, 8)
             .col(QStringLiteral("Jm"), 26, Qt::AlignLeft, 8)
             .col(QStringLiteral("Cena"), 60, Qt::AlignRight, 8)
             .col(QStringLiteral("Ilość"), 62, Qt::AlignRight, 8)
@@ -485,9 +485,9 @@ public:
         t.title = QStringLiteral("Wykaz indeksów cyklicznych");
         t.landscape = false;
         t.columns = {{QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
-                     {QStringLiteral("Indeks"), 110, Qt::AlignLeft, TextOf("Indeks"), TextOf("NazwaCykl"),
+                     {QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, TextOf("Indeks"), TextOf("NazwaCykl"),
                       QStringLiteral("Nazwa cyklu")},
-                     {QStringLiteral("Nazwa"), 170, Qt::AlignLeft, TextOf("Nazwa")},
+                     {QStringLiteral("Nazwa"), 150, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
                      {QStringLiteral("Ilość"), 94, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
                       QStringLiteral("Ważne od dnia")},

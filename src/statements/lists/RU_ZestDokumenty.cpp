@@ -431,11 +431,11 @@ QString transferMark(const TReportContext& c) {
     return c.field(QStringLiteral("Zatwierdzone")).toInt() != 1 ? QStringLiteral("nie") : QStringLiteral("   ");
 }
 
-// The columns the detailed lists share from the item on.
-std::vector<TDocColumn> itemColumns(const TDocList& s) {
+// The columns the detailed lists share from the item on, the name as wide as the list leaves it.
+std::vector<TDocColumn> itemColumns(const TDocList& s, double nameWidth) {
     return {{QStringLiteral("WK"), {}, 24, text("WK")},
-            {QStringLiteral("Indeks"), {}, 88, text("Indeks")},
-            {QStringLiteral("Nazwa"), {}, 118, text("Nazwa")},
+            {QStringLiteral("Indeks"), {}, CodeWidth, text("Indeks")},
+            {QStringLiteral("Nazwa"), {}, nameWidth, text("Nazwa")},
             {QStringLiteral("Jm"), {}, 24, text("Jm")},
             {QStringLiteral("Cena"), s.priceCaption(), 60, amount("CenaW"), true},
             {QStringLiteral("Ilość"), {}, 62, amount("Ilosc", 3), true, {}, 0},
@@ -470,15 +470,15 @@ const QList<TDocListSpec>& lists() {
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
                  {QStringLiteral("Data"), {}, 66, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
-             for (TDocColumn& i : itemColumns(s))
+             for (TDocColumn& i : itemColumns(s, 98))
                  c.push_back(std::move(i));
              c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 50, text("IDOdbiorcy")});
              c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 62, text("Faktura")});
              c.push_back({QStringLiteral("VAT"), {}, 26, [](const TReportContext& x) {
                               return RateText(x.field(QStringLiteral("VAT")));
                           }});
-             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 66, text("NrZlecenia1")});
-             c.push_back({QStringLiteral("Konto / Dział"), {}, 82, text("KontoDzial")});
+             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 60, text("NrZlecenia1")});
+             c.push_back({QStringLiteral("Konto / Dział"), {}, 70, text("KontoDzial")});
              c.push_back({QStringLiteral("FK"), {}, 24, transferMark});
              return c;
          }},
@@ -500,7 +500,7 @@ const QList<TDocListSpec>& lists() {
                   },
                   false,
                   QStringLiteral("QRDBKontr")}};
-             for (TDocColumn& i : itemColumns(s))
+             for (TDocColumn& i : itemColumns(s, 118))
                  c.push_back(std::move(i));
              return c;
          }},
@@ -511,7 +511,7 @@ const QList<TDocListSpec>& lists() {
              const int cenaIlosc = s.m_cenaIlosc;
              return std::vector<TDocColumn>{
                  {s.m_kwiu == 1 ? QString() : QStringLiteral("WK"), {}, 22, text("WK")},
-                 {s.m_kwiu == 1 ? QStringLiteral("KWiU") : QStringLiteral("Indeks"), {}, 88, text("Indeks")},
+                 {s.m_kwiu == 1 ? QStringLiteral("KWiU") : QStringLiteral("Indeks"), {}, CodeWidth, text("Indeks")},
                  {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
                  {QStringLiteral("Jm"), {}, 22, text("Jm")},
                  {QStringLiteral("Ilość"), {}, 55, amount("Ilosc", 3), true, {}, 0},

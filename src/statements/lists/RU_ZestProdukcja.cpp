@@ -180,7 +180,7 @@ public:
                      {QStringLiteral("Zlecenie"), 56, Qt::AlignLeft, TextOf("NrZlecenia")},
                      {QStringLiteral("Nazwa"), 70, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
-                     {QStringLiteral("Indeks"), 56, Qt::AlignLeft, TextOf("Indeks")},
+                     {QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("Jm")}};
         static const std::array<const char*, 9> iCols{"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8", "I9"};
         static const std::array<const char*, 9> wCols{"W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9"};
@@ -327,7 +327,7 @@ public:
             return x;
         };
         t.columns = {{QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
-                     {QStringLiteral("Indeks"), 66, Qt::AlignLeft, TextOf("Indeks")},
+                     {QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Nazwa"),
                       130,
                       Qt::AlignLeft,

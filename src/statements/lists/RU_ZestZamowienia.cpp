@@ -124,7 +124,7 @@ public:
         t.columns = {{QStringLiteral("Lp"), 24, Qt::AlignRight, {}},
                      {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                      {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
-                     {QStringLiteral("Indeks"), 80, Qt::AlignLeft, TextOf("Indeks")},
+                     {QStringLiteral("Indeks"), CodeWidth, Qt::AlignLeft, TextOf("Indeks")},
                      {QStringLiteral("Nazwa"), byOrder ? 230.0 : 170.0, Qt::AlignLeft, TextOf("Nazwa")},
                      {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")}};
         if (byOrder) {
@@ -337,6 +337,7 @@ private:
                 return MoneyText(v.toString(), zero, dec);
             };
         };
+        // A component's code under its product's, after "  - ": its column holds both.
         auto item = [](const TReportContext& c) {
             return c.text(QStringLiteral("RW")) + c.text(QStringLiteral("Indeks"));
         };
@@ -359,7 +360,8 @@ private:
             t.columns = {
                 {QStringLiteral("Lp"), 20, Qt::AlignRight, {}},
                 {QStringLiteral("WK"), 24, Qt::AlignLeft, TextOf("WK")},
-                {QStringLiteral("Indeks"), 120, Qt::AlignLeft, item, TextOf("NazwaInd"), QStringLiteral("Nazwa")},
+                {QStringLiteral("Indeks"), CodeWidth + 18, Qt::AlignLeft, item, TextOf("NazwaInd"),
+                 QStringLiteral("Nazwa")},
                 {QStringLiteral("Jm"), 20, Qt::AlignLeft, TextOf("JM")},
                 summed({QStringLiteral("S p r z e d a ż"),
                         56,
@@ -425,7 +427,7 @@ private:
                 {QStringLiteral("Lp"), 22, Qt::AlignRight, {}},
                 {QStringLiteral("Mag"), 30, Qt::AlignRight, TextOf("NrMag")},
                 {QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
-                {QStringLiteral("Indeks"), 90, Qt::AlignLeft, item},
+                {QStringLiteral("Indeks"), CodeWidth + 18, Qt::AlignLeft, item},
                 {QStringLiteral("Nazwa"), 200, Qt::AlignLeft, TextOf("NazwaInd")},
                 {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
                 summed({QStringLiteral("Ilość"), 70, Qt::AlignRight, NumberOf("Il", 3)}, "Il", 3),

@@ -123,24 +123,26 @@ private:
         pageFooter(m_l, w);
         memoBand(m_l, w);
         TColumns k;
-        // Wide enough for an 18-character item code, the invoice dates under "Jm" and "Data dostawy", and amounts
-        // to a hundred million; a long name wraps within its column, a title over two lines.
+        // Wide enough for an 18-character item code, the invoice dates under "Jm" and "Data dostawy", and values of
+        // nine digits (quantities of seven) at no less than 6 points; a long name wraps within its column, a title
+        // over two lines.
         k.col(QStringLiteral("Lp"), 20, Qt::AlignRight, 4)
             .col(QStringLiteral("WK"), 18, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Indeks"), 100, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Nazwa"), 116, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Jm"), 76, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Data dostawy"), 76, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Cena zakupu"), 60, Qt::AlignRight, 4)
-            .col(QStringLiteral("Ilość dostawy"), 64, Qt::AlignRight, 4)
-            .col(QStringLiteral("Wartość dostawy"), 64, Qt::AlignRight, 4)
-            .col(QStringLiteral("Ilość sprzedana"), 68, Qt::AlignRight, 4)
-            .col(QStringLiteral("Wartość sprzedaży"), 80, Qt::AlignRight, 4)
-            .col(QStringLiteral("Cena sprzedaży"), 68, Qt::AlignRight, 4)
-            .col(QStringLiteral("Wartość marży"), 64, Qt::AlignRight, 4)
-            .col(QStringLiteral("% marży"), 50, Qt::AlignRight, 4)
+            .col(QStringLiteral("Indeks"), CodeWidthAt(7), Qt::AlignLeft, 4)
+            .col(QStringLiteral("Nazwa"), 122, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Jm"), 66, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data dostawy"), 66, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Cena zakupu"), 56, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość dostawy"), 66, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość dostawy"), 72, Qt::AlignRight, 4)
+            .col(QStringLiteral("Ilość sprzedana"), 66, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość sprzedaży"), 72, Qt::AlignRight, 4)
+            .col(QStringLiteral("Cena sprzedaży"), 60, Qt::AlignRight, 4)
+            .col(QStringLiteral("Wartość marży"), 72, Qt::AlignRight, 4)
+            .col(QStringLiteral("% marży"), 56, Qt::AlignRight, 4)
             .col(QStringLiteral("Stan magazynu"), 60, Qt::AlignRight, 4);
-        // The invoice columns under the delivery's: number, type, dates and client under the item columns.
+        // The invoice columns under the delivery's: number, type, dates and client under the item columns; a title
+        // wider than its column wraps there, as the delivery's do.
         const std::vector<std::pair<int, QString>> invoiceTitles{
             {2, QStringLiteral("Nr faktury")},         {3, QStringLiteral("Typ")},
             {4, QStringLiteral("Data wystawienia")},   {5, QStringLiteral("Data sprzedaży")},
@@ -153,7 +155,7 @@ private:
             ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 2, k.width(i), 22).center().stretch());
         if (m_detailed)
             for (const auto& [col, t] : invoiceTitles)
-                ch.add(Label(t).at(k.left(col), 26, k.width(col), 11).center().font(Italic, 6));
+                ch.add(Label(t).at(k.left(col), 26, k.width(col), 11).center().font(Italic, 6).stretch());
         ch.add(HLine().at(0, m_detailed ? 39 : 27, w, 0.5).pen(0.5));
 
         auto zero = QStringLiteral("_");

@@ -361,8 +361,9 @@ private:
         const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 70}, date("TerminZaplaty")};
         const TNalColumn how{{QStringLiteral("Sposób|zapłaty"), 60}, text("SposobZaplaty")};
         const TNalColumn days{{QStringLiteral("Przeterminowane|dni"), 76, Qt::AlignRight}, text("PoTerminie")};
+        // Amounts of nine digits at their size.
         const TNalColumn left{
-            {QStringLiteral("Pozostało|do zapłaty"), 80, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"};
+            {QStringLiteral("Pozostało|do zapłaty"), 104, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"};
         switch (m_spec.kind) {
         case TNalKind::Payables:
             return {lp, {{QStringLiteral("Numer|dokumentu"), 110}, text("NrFaktury")}, issued, due, days, left};
@@ -391,9 +392,10 @@ private:
         default: {
             std::vector<TNalColumn> cols{
                 lp,
-                {{m_noType ? QString() : QStringLiteral("Typ"), m_noType ? 8.0 : 34.0},
+                // A kind of document whole ("Paragon", "FaVatPar") at its size.
+                {{m_noType ? QString() : QStringLiteral("Typ"), m_noType ? 8.0 : 56.0},
                  [this](const TReportContext& c) { return m_noType ? QString() : c.text(QStringLiteral("Typ")); }},
-                {{QStringLiteral("Numer|d o k u m e n t u"), m_noType ? 116.0 : 90.0}, text("NrFaktury")},
+                {{QStringLiteral("Numer|d o k u m e n t u"), m_noType ? 158.0 : 110.0}, text("NrFaktury")},
                 issued,
                 due};
             if (!letters())
@@ -587,8 +589,8 @@ private:
 
     void layWithPayments(double w) {
         const std::vector<THead> heads{{QStringLiteral("Lp"), 20, Qt::AlignRight},
-                                       {QStringLiteral("Typ"), 30},
-                                       {QStringLiteral("Numer|d o k u m e n t u"), 70},
+                                       {QStringLiteral("Typ"), 56},
+                                       {QStringLiteral("Numer|d o k u m e n t u"), 90},
                                        {QStringLiteral("Data wyst.|Data wpł."), 66},
                                        {QStringLiteral("Termin zapłaty|data"), 80},
                                        {QStringLiteral("|dni"), 22, Qt::AlignRight},

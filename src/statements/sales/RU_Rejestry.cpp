@@ -433,8 +433,9 @@ private:
         once(dateCell(QStringLiteral("DataWystawienia")).at(k.left(2), 0, k.width(2), 12), QStringLiteral("DataWyst"));
         once(dateCell(QStringLiteral("DataSprzedazy")).at(k.left(3), 0, k.width(3), 12), QStringLiteral("DataSprz"));
         once(Field(QStringLiteral("SposobZaplaty")).at(k.left(4), 0, k.width(4), 12), QStringLiteral("Sposob"));
-        // A long name is cut at its column and never prints over the rate and the amounts.
-        once(Field(QStringLiteral("NazwaPl")).at(k.left(5), 0, k.width(5), 12).clipped(), QStringLiteral("NazwaPl"));
+        // A long name wraps within its column (the tax number under it moves down) and never prints over the rate
+        // and the amounts.
+        once(Field(QStringLiteral("NazwaPl")).at(k.left(5), 0, k.width(5), 12), QStringLiteral("NazwaPl"));
         if (dup) {
             once(Field(QStringLiteral("NrDuplikatu")).at(k.left(1), 12, k.width(1), 12), QStringLiteral("NrDup"));
             once(dateCell(QStringLiteral("DataDuplikatu")).at(k.left(2), 12, k.width(2), 12),
@@ -686,11 +687,11 @@ private:
         TColumns k;
         if (m_detailed) {
             k.col(QStringLiteral("Lp"), 30, Qt::AlignRight, 4)
-                .col(QStringLiteral("Nr faktury"), 100, Qt::AlignLeft, 4)
+                .col(QStringLiteral("Nr faktury"), 130, Qt::AlignLeft, 4)
                 .col(QStringLiteral("Data wpływu"), 64, Qt::AlignLeft, 6)
                 .col(QStringLiteral("Data wystw."), 64, Qt::AlignLeft, 6)
                 .col(QStringLiteral("NIP lub Regon"), 90, Qt::AlignLeft, 4)
-                .col(QStringLiteral("Płatnik"), 200, Qt::AlignLeft, 4)
+                .col(QStringLiteral("Płatnik"), 176, Qt::AlignLeft, 4)
                 .col(QStringLiteral("Grupa"), 40, Qt::AlignLeft, 4)
                 .col(QStringLiteral("Stawka"), 40, Qt::AlignRight, 6)
                 .col(QStringLiteral("netto"), 86, Qt::AlignRight, 4)

@@ -311,7 +311,7 @@ private:
                          {}});
         c.push_back({QStringLiteral("WK"), 24, f("WK"), {}, {}});
         c.push_back({QStringLiteral("Indeks"),
-                     m_kind == TItemKind::Deviations ? 122.0 : 190.0,
+                     m_kind == TItemKind::Deviations ? CodeWidth : 190.0,
                      m_kind == TItemKind::Composite ? TValueFn([](const TReportContext& x) {
                          return x.field(QStringLiteral("RW")).toString() + x.text(QStringLiteral("Indeks"));
                      })
@@ -320,7 +320,7 @@ private:
                      {}});
         if (m_kind == TItemKind::Deviations) {
             c.push_back({QStringLiteral("Ilość"), 64, money("Il", 3), {}, sum(0, 3)});
-            c.push_back({QStringLiteral("zbytu"), 66, money("WartNetto"), {}, sum(1)});
+            c.push_back({QStringLiteral("zbytu"), 72, money("WartNetto"), {}, sum(1)});
             c.push_back({QStringLiteral("przed upustem"), 80, money("WartPrzed"), {}, sum(2)});
             c.push_back({QStringLiteral("ewidencyjnej"), 70, money("WartEwid"), {}, sum(3)});
             c.push_back({QStringLiteral("cennika centralnego"), 106, money("WartCen"), {}, sum(4)});

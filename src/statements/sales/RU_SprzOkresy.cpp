@@ -279,21 +279,22 @@ private:
     }
 
     void layWeeks() {
-        const double w = Mm(190);
-        m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        // Eleven figures of a line at 6 points take the landscape page: amounts of nine digits whole.
+        const double w = Mm(277);
+        m_l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
         m_l.printIfEmpty(true);
         pageHeader(m_l, w, m_spec.title);
         m_l.PageHeader().add(Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
         pageFooter(m_l, w);
         memoBand(m_l, w);
         TColumns k;
-        k.col(m_byItem ? QStringLiteral("Indeks/Nazwa") : QStringLiteral("Asortyment"), 110);
+        k.col(m_byItem ? QStringLiteral("Indeks/Nazwa") : QStringLiteral("Asortyment"), 200, Qt::AlignLeft, 4);
         // The sums of the month take their titles whole.
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem il."})
-            k.col(QString::fromUtf8(t), t[0] == 'R' ? 50 : 44, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 70 : 64, Qt::AlignRight, 4);
         for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem wart."})
-            k.col(QString::fromUtf8(t), t[0] == 'R' ? 64 : 54, Qt::AlignRight, 1);
-        k.col(QStringLiteral("średnia"), 40, Qt::AlignRight, 1);
+            k.col(QString::fromUtf8(t), t[0] == 'R' ? 78 : 72, Qt::AlignRight, 4);
+        k.col(QStringLiteral("średnia"), 60, Qt::AlignRight, 4);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 6);
         ch.add(Label(QStringLiteral("Z e s t a w i e n i e   i l o ś c i o w e"))

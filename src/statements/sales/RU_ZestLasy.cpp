@@ -100,7 +100,7 @@ private:
         memoBand(m_l, w);
         TColumns k;
         k.col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 100)
+            .col(QStringLiteral("Indeks"), CodeWidthAt(7))
             .col(QStringLiteral("Nazwa"), 120)
             .col(QStringLiteral("Jm"), 24)
             .col(QStringLiteral("Cena ewid."), 56, Qt::AlignRight)
@@ -223,8 +223,8 @@ private:
             .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight, 6)
             .col(QStringLiteral("Data"), 62)
             .col(QStringLiteral("WK"), 24)
-            .col(QStringLiteral("Indeks"), 100)
-            .col(QStringLiteral("Nazwa"), 120)
+            .col(QStringLiteral("Indeks"), CodeWidthAt(7))
+            .col(QStringLiteral("Nazwa"), 106)
             .col(QStringLiteral("Jm"), 26)
             .col(QStringLiteral("Cena ewid."), 60, Qt::AlignRight)
             .col(QStringLiteral("M3"), 64, Qt::AlignRight)

@@ -128,22 +128,25 @@ private:
         memoBand(l, w);
         const std::vector<TTurnoverColumn> cols = columns();
         TColumns k;
-        // Room for an 18-character code, a title of thirteen letters and amounts to ten million; a long name wraps.
+        // The item's number, card file and code on its quantities' line, its name and unit under them on its values'
+        // line (a long name wraps there): the twelve figures take the rest of the page, room for a title of thirteen
+        // letters and values of nine digits at no less than 6 points.
         k.col(QStringLiteral("Lp"), 22, Qt::AlignRight, 6)
-            .col(QStringLiteral("WK"), 24)
-            .col(QStringLiteral("Indeks"), 100)
-            .col(QStringLiteral("Nazwa(Jm)"), 128);
+            .col(QStringLiteral("WK"), 24, Qt::AlignLeft, 2)
+            .col(QStringLiteral("Indeks"), CodeWidthAt(7), Qt::AlignLeft, 4);
         for (const TTurnoverColumn& c : cols)
-            k.col(c.head1, c.head1.size() > 9 ? 76 : 60, Qt::AlignRight, 2);
+            k.col(c.head1, c.head1.size() > 9 ? 78 : 68, Qt::AlignRight, 4);
+        const double itemLeft = k.left(1), itemWidth = k.left(2) + k.width(2) - k.left(1);
         TReportBand& ch = l.ColumnHeader();
         ch.height(40).font(Bold, 6.5);
-        ch.add(Label(QStringLiteral("I  l  o  ś  ć   /  W a r t o ś ć")).at(k.left(4), 1, w - k.left(4), 10).center());
+        ch.add(Label(QStringLiteral("I  l  o  ś  ć   /  W a r t o ś ć")).at(k.left(3), 1, w - k.left(3), 10).center());
         for (int i = 0; i < k.count(); ++i) {
-            const QString second = i >= 4 ? cols[size_t(i - 4)].head2 : QString();
+            const QString second = i >= 3 ? cols[size_t(i - 3)].head2 : QString();
             ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 13, k.width(i), 10).align(k.alignment(i)));
             if (!second.isEmpty())
                 ch.add(Label(second).at(k.left(i), 24, k.width(i), 10).align(k.alignment(i)));
         }
+        ch.add(Label(QStringLiteral("Nazwa (Jm)")).at(itemLeft, 24, itemWidth, 10));
         ch.add(HLine().at(0, 38, w, 0.5).pen(0.5));
 
         std::vector<TValueFn> values;
@@ -195,11 +198,11 @@ private:
                   return c.text(QStringLiteral("Nazwa")) + QStringLiteral("  (") + c.text(QStringLiteral("Jm")) +
                          QLatin1Char(')');
               })
-                  .at(k.left(3), 0, k.width(3), 22)
+                  .at(itemLeft, 11, itemWidth, 11)
                   .stretch());
         for (size_t i = 0; i < cols.size(); ++i) {
             const TValueFn qty = values[2 * i], val = values[2 * i + 1];
-            const int col = int(i) + 4;
+            const int col = int(i) + 3;
             d.add(Expr([qty](const TReportContext& c) { return DecimalText(*Currency::fromVariant(qty(c))); })
                       .at(k.left(col), 0, k.width(col), 11)
                       .right());
@@ -211,9 +214,9 @@ private:
             b.add(HLine().at(0, 1, w, 0.5).pen(0.5));
             b.add(Expr([cap](const TReportContext& c) { return cap(c); })
                       .named(QStringLiteral("L_AS"))
-                      .at(0, 3, k.left(4), 11));
+                      .at(0, 3, k.left(3), 11));
             for (size_t i = 0; i < cols.size(); ++i) {
-                const int col = int(i) + 4;
+                const int col = int(i) + 3;
                 b.add(Expr([s, i](const TReportContext&) { return DecimalText(s->at(2 * i)); })
                           .at(k.left(col), 3, k.width(col), 11)
                           .right());

@@ -650,10 +650,10 @@ TStockColumn num(const QString& title, double w, const QString& f, TCell cell, b
 
 // The columns of a numbered item: number, card file, code, name and (a width above 0) unit, blanked on the item's
 // second and later rows.
-std::vector<TStockColumn> numberedItem(double indeks, double nazwa, double jm) {
+std::vector<TStockColumn> numberedItem(double nazwa, double jm) {
     std::vector<TStockColumn> c{{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
                                 text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-                                text(QStringLiteral("Indeks"), indeks, QStringLiteral("Indeks"), true),
+                                text(QStringLiteral("Indeks"), CodeWidth, QStringLiteral("Indeks"), true),
                                 text(QStringLiteral("Nazwa"), nazwa, QStringLiteral("Nazwa"), true)};
     if (jm > 0)
         c.push_back(text(QStringLiteral("Jm"), jm, QStringLiteral("Jm"), true));
@@ -666,7 +666,7 @@ std::vector<TStockColumn> with(std::vector<TStockColumn> a, std::vector<TStockCo
 }
 
 std::vector<TStockColumn> balanceColumns(const QString& date) {
-    return with(numberedItem(80, 150, 24),
+    return with(numberedItem(150, 24),
                 {num(QStringLiteral("Ilość"), 66, QStringLiteral("BO"), TCell::Qty),
                  num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZakupu"), TCell::Money, false),
                  num(QStringLiteral("Wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
@@ -695,14 +695,15 @@ const QList<TStockSpec>& specs() {
          QString()},
         {QStringLiteral("TR_StanWartI"), QStringLiteral("Stany magazynowe"), QStringLiteral("rp_StanWartI"), true,
          false, true, true, false, false, false, QStringLiteral("Indeks"), true, 150,
-         with(numberedItem(122, 150, 0),
+         // The landscape page's room goes to the name and to quantities and values of nine digits.
+         with(numberedItem(170, 0),
               {num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
                text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
                text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
-               num(QStringLiteral("Stan końcowy/ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
+               num(QStringLiteral("Stan końcowy/ilość (j.m.)"), 86, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
                text(QString(), 24, QStringLiteral("Jm")),
                num(QStringLiteral("/ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
-               num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+               num(QStringLiteral("/wartość"), 96, QStringLiteral("WartZakK"), TCell::Money),
                {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
                {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
                text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))}),
@@ -721,7 +722,7 @@ const QList<TStockSpec>& specs() {
          false,
          150,
          {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
-          text(QStringLiteral("Indeks"), 122, QStringLiteral("Indeks")),
+          text(QStringLiteral("Indeks"), CodeWidth, QStringLiteral("Indeks")),
           text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 28, QStringLiteral("Jm")),
           num(QStringLiteral("Stan końcowy/ilość (jm)"), 80, QStringLiteral("IloscKoniec"), TCell::Qty),
@@ -730,7 +731,7 @@ const QList<TStockSpec>& specs() {
          QString()},
         {QStringLiteral("TR_StanPrzetI"), QStringLiteral("Towary przeterminowane"), QStringLiteral("rp_StanPrzetI"),
          true, true, true, false, false, false, false, QStringLiteral("Indeks"), true, 150,
-         with(numberedItem(80, 170, 24),
+         with(numberedItem(170, 24),
               {num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
                text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
                text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
@@ -753,8 +754,8 @@ const QList<TStockSpec>& specs() {
          false,
          150,
          {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
-          text(QStringLiteral("Indeks"), 122, QStringLiteral("Indeks")),
-          text(QStringLiteral("Nazwa"), 140, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Indeks"), CodeWidth, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 132, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 28, QStringLiteral("Jm")),
           num(QStringLiteral("BO/ilość"), 74, QStringLiteral("IBO"), TCell::Zero2),
           num(QStringLiteral("/wartość"), 76, QStringLiteral("WBO"), TCell::Zero2),
@@ -770,7 +771,7 @@ const QList<TStockSpec>& specs() {
         {QStringLiteral("TR_StanyObroty2"), QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag2"), true, false, true, false, true, false, false, QStringLiteral("Indeks"), true,
          150,
-         with(numberedItem(122, 170, 28),
+         with(numberedItem(170, 28),
               {num(QStringLiteral("BO/(ilość)"), 80, QStringLiteral("IloscPocz"), TCell::Qty),
                num(QStringLiteral("Przychody/miesiąc"), 80, QStringLiteral("PrzMies"), TCell::Qty),
                num(QStringLiteral("/narastająco"), 80, QStringLiteral("PrzNar"), TCell::Qty),
@@ -799,7 +800,7 @@ const QList<TStockSpec>& specs() {
          false,
          150,
          {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
-          text(QStringLiteral("Indeks"), 90, QStringLiteral("Indeks")),
+          text(QStringLiteral("Indeks"), CodeWidth, QStringLiteral("Indeks")),
           text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
           num(QStringLiteral("Ilość /kartoteka"), 80, QStringLiteral("IloscS"), TCell::Qty, false),
@@ -828,7 +829,7 @@ const QList<TStockSpec>& specs() {
         {QStringLiteral("TR_BrakRuchu"), QStringLiteral("Wykaz indeksów nie wykazujących ruchu"),
          QStringLiteral("rp_BrakRuchu"), true, false, false, false, false, false, false, QStringLiteral("WK+Indeks"),
          true, 150,
-         with(numberedItem(80, 170, 24),
+         with(numberedItem(170, 24),
               {{QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
                num(QStringLiteral("Cena/ewidencyjna"), 64, QStringLiteral("Cena"), TCell::Price, false),
                num(QStringLiteral("S  t  a  n/ilość"), 70, QStringLiteral("Ilosc"), TCell::Qty),
@@ -838,7 +839,7 @@ const QList<TStockSpec>& specs() {
         {QStringLiteral("TR_WiekowanieZapasu"), QStringLiteral("Wiekowanie stanu magazynowego"),
          QStringLiteral("rp_WiekowanieZapasu"), true, false, false, false, false, false, false,
          QStringLiteral("WK+Indeks"), true, 150,
-         with(numberedItem(122, 150, 28),
+         with(numberedItem(150, 28),
               {num(QStringLiteral("Do 30 dni/ilość"), 80, QStringLiteral("Do30"), TCell::Qty),
                num(QStringLiteral("31 do 60 dni/ilość"), 80, QStringLiteral("Do60"), TCell::Qty),
                num(QStringLiteral("61 do 90 dni/ilość"), 80, QStringLiteral("Do90"), TCell::Qty),
@@ -862,7 +863,7 @@ const QList<TStockSpec>& specs() {
          false,
          150,
          {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
-          text(QStringLiteral("Indeks"), 122, QStringLiteral("Indeks")),
+          text(QStringLiteral("Indeks"), CodeWidth, QStringLiteral("Indeks")),
           text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 28, QStringLiteral("Jm")),
           num(QStringLiteral("Stan/magazynu"), 70, QStringLiteral("IloscKoniec"), TCell::Plain),

@@ -78,8 +78,8 @@ private:
         const bool docs = m_dok == 1;
         k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 8)
             .col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 122)
-            .col(QStringLiteral("Nazwa"), 150)
+            .col(QStringLiteral("Indeks"), CodeWidth)
+            .col(QStringLiteral("Nazwa"), 142)
             .col(QStringLiteral("Jm"), 28);
         for (const TFigure& f : Figures)
             k.col(QString::fromUtf8(f.title), f.width, Qt::AlignRight, 2);

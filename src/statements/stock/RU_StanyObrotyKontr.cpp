@@ -64,22 +64,22 @@ private:
             startLayout(l, QStringLiteral("Analiza obrotu towarowego z klientami z uwzględnieniem wydań"), true);
         memoBand(l, w);
         TColumns k;
-        // An item code takes up to 18 characters and a unit up to 4: their columns are as wide, and a text wider
-        // still is cut at its column's edge rather than printed over the next.
+        // An item code takes up to 18 characters and a unit up to 4: their columns are as wide; a long name wraps
+        // within its column, and the amounts have room for nine digits.
         k.col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 140)
-            .col(QStringLiteral("Nazwa"), 260)
+            .col(QStringLiteral("Indeks"), CodeWidth)
+            .col(QStringLiteral("Nazwa"), 200)
             .col(QStringLiteral("Jm"), 30)
             .col(QStringLiteral("Symbol/dokum."), 40, Qt::AlignLeft, 4)
             .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignHCenter, 4)
             .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignRight, 4)
             .col(QStringLiteral("Nr/mag."), 30, Qt::AlignRight, 4)
             .col(QStringLiteral("Rok"), 30, Qt::AlignRight, 4)
-            .col(QStringLiteral("Cena"), 56, Qt::AlignRight)
-            .col(QStringLiteral("Przychód/ilość"), 60, Qt::AlignRight)
-            .col(QStringLiteral("/wartość"), 64, Qt::AlignRight)
-            .col(QStringLiteral("Rozchód/ilość"), 60, Qt::AlignRight)
-            .col(QStringLiteral("/wartość"), 64, Qt::AlignRight);
+            .col(QStringLiteral("Cena"), 60, Qt::AlignRight, 4)
+            .col(QStringLiteral("Przychód/ilość"), 84, Qt::AlignRight, 4)
+            .col(QStringLiteral("/wartość"), 92, Qt::AlignRight, 4)
+            .col(QStringLiteral("Rozchód/ilość"), 84, Qt::AlignRight, 4)
+            .col(QStringLiteral("/wartość"), 92, Qt::AlignRight);
         twoLineHead(l, k, w);
 
         TDataLevel& m = l.Master(QStringLiteral("SP_StanWartI"), m_rows);
@@ -104,9 +104,8 @@ private:
             return Expr([field](const TReportContext& c) { return MoneyText(c.field(field)); });
         };
         d.row(k,
-              {Field(QStringLiteral("WK")).clipped(), Field(QStringLiteral("Indeks")).clipped(),
-               Field(QStringLiteral("Nazwa")).clipped(), Field(QStringLiteral("Jm")).clipped(),
-               Field(QStringLiteral("SymbolDok")).clipped(), Field(QStringLiteral("KodDok")),
+              {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")).stretch(),
+               Field(QStringLiteral("Jm")), Field(QStringLiteral("SymbolDok")), Field(QStringLiteral("KodDok")),
                Field(QStringLiteral("KodDok")), Field(QStringLiteral("MagDok")), Field(QStringLiteral("Rok")),
                money("Cena"), qty("IloscP"), money("WartoscP"), qty("IloscR"), money("WartoscR")},
               0, 12);

@@ -45,8 +45,8 @@ private:
         memoBand(l, w);
         TColumns k;
         k.col(QStringLiteral("WK"), 30)
-            .col(QStringLiteral("Indeks"), 100)
-            .col(QStringLiteral("Nazwa"), 250)
+            .col(QStringLiteral("Indeks"), CodeWidth)
+            .col(QStringLiteral("Nazwa"), 220)
             .col(QStringLiteral("Stan bieżący"), 90, Qt::AlignRight, 8);
         SimpleColumnHead(l, k, w);
         TReportBand& d = l.Master(QStringLiteral("qStany"), m_rows).Detail(QStringLiteral("Detal"));

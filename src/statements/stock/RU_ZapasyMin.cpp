@@ -61,7 +61,7 @@ private:
         TColumns k;
         k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 6)
             .col(QStringLiteral("WK"), 22)
-            .col(QStringLiteral("Indeks"), 80)
+            .col(QStringLiteral("Indeks"), CodeWidth)
             .col(QStringLiteral("Nazwa"), 190)
             .col(QStringLiteral("Jm"), 24)
             .col(QStringLiteral("/oczekujące"), 70, Qt::AlignRight, 8)

@@ -183,12 +183,16 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data, const QString& plik) 
     static const QRegularExpression ilosc(QStringLiteral("^\\d{1,15}(\\.\\d{1,3})?$"));
     static const QRegularExpression cena(QStringLiteral("^\\d{1,15}(\\.\\d{1,4})?$"));
     TPlikKolektora out;
-    out.skrot = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    out.skrotBajtow = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
     const QStringList lines = SplitTextLines(DecodeAnsiFile(data, plik));
+    QCryptographicHash skrot(QCryptographicHash::Sha256);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line.trimmed().isEmpty())
+        const QString tekst = line.trimmed();
+        if (tekst.isEmpty())
             continue;
+        skrot.addData(tekst.toUtf8());
+        skrot.addData(QByteArrayView("\n"));
         const int nr = i + 1;
         QStringList f = line.split(QLatin1Char(','));
         TLiniaKolektora l;
@@ -225,6 +229,7 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data, const QString& plik) 
         }
         out.linie << l;
     }
+    out.skrot = QString::fromLatin1(skrot.result().toHex());
     return out;
 }
 

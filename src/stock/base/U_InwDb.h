@@ -31,8 +31,12 @@ struct TPlikKolektora {
     QList<TLiniaKolektora> linie;
     QStringList bledy;
     QList<TLiniaKolektora> odrzucone;
-    // The SHA-256 of the file's bytes in lower-case hex: what the file is known by once booked, whatever its name.
+    // What the file is known by once booked, whatever its name: the SHA-256 (lower-case hex) of what it books, its
+    // lines as read (each without the blanks around it, blank lines left out, in order), so that the same lines
+    // saved again by an editor with other line ends, without the last one or behind a byte-order mark are the same.
     QString skrot;
+    // The SHA-256 of the file's bytes, which a booking's claim was once keyed on.
+    QString skrotBajtow;
 };
 
 // The stocktaking window's calls to the database: each a fixed statement with bound values.

@@ -78,18 +78,6 @@ int RdP() {
 int RdR() {
     return SysVars && SysVars->RD_R > 0 ? SysVars->RD_R : 2;
 }
-// Why a document's date cannot be taken: outside the accounting period; empty when it can.
-QString DataWOkresie(const QVariant& v) {
-    const QDate data = v.toDate();
-    if (!SysVars || !data.isValid())
-        return {};
-    const QDate od = SysVars->OkresSpraw.DataOd, dd = SysVars->OkresSpraw.DataDo;
-    if ((od.isValid() && data < od) || (dd.isValid() && data > dd))
-        return QStringLiteral("data %1 jest spoza okresu sprawozdawczego (%2 - %3)")
-            .arg(DateText(data), DateText(od), DateText(dd));
-    return {};
-}
-
 QString Wal() {
     return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
 }
@@ -192,7 +180,7 @@ TF_DokList::TF_DokList(QWidget* parent)
     m_kontroler.Opcje().ZlaIloscCzysci = true;
     m_kontroler.Opcje().PrecyzjaBezIndeksu = 3;
     m_kontroler.Opcje().PoCenie = [this] { cenyCeny(); };
-    SetFieldCheck(this, m_dok, QStringLiteral("Data_wystawienia"), DataWOkresie);
+    SetFieldCheck(this, m_dok, QStringLiteral("Data_wystawienia"), DateInPeriod());
     SetFieldCheck(this, m_dok, QStringLiteral("IDOdbiorcy"),
                   ExistingNumber([](int id) { return StockDb::NazwaOdbiorcy(Conn(), id).has_value(); },
                                  QStringLiteral("podany odbiorca (nr %1) nie istnieje")));
@@ -1541,9 +1529,9 @@ void TF_DokList::nrFakturyWpisany() {
 void TF_DokList::dataWpisana() {
     if (!naglowekEdytowany() || !SysVars)
         return;
-    // A date outside the period is refused as it is typed (DataWOkresie), the typed text kept; one the header
+    // A date outside the period is refused as it is typed (DateInPeriod), the typed text kept; one the header
     // already held is told here, and left for the user to change.
-    if (!DataWOkresie(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value()).isEmpty()) {
+    if (!DateInPeriod()(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value()).isEmpty()) {
         PlaySoundCode(QStringLiteral("8"));
         UstawStatus(QStringLiteral("Data spoza okresu sprawozdawczego"));
     }

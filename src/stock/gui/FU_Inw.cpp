@@ -8,6 +8,7 @@
 #include "U_DateText.h"
 #include "U_FieldChecks.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_InwDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -378,13 +379,7 @@ QWidget* TF_Inw::stronaSpis() {
             });
     });
     // An index the card has not got is refused as it is typed and stays in the edit to be corrected.
-    SetFieldCheck(this, m_spis, QStringLiteral("Indeks"),
-                  ExistingText(
-                      [this](const QString& t) {
-                          return InwDb::IndeksIstnieje(MyDB->AdoConn1(),
-                                                       int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()), t);
-                      },
-                      QStringLiteral("podany indeks (%1) nie istnieje")));
+    SetFieldCheck(this, m_spis, QStringLiteral("Indeks"), IstniejacyIndeks(m_spis));
     connect(indeks, &QLineEdit::editingFinished, this, [this, indeks] {
         if (!m_spis->isEditing() || m_spis->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
@@ -577,17 +572,11 @@ QWidget* TF_Inw::stronaRozliczenie() {
     connect(m_nrPrz, &QLineEdit::editingFinished, this, [this] { sprawdzNumer(true); });
     connect(m_nrRoz, &QLineEdit::editingFinished, this, [this] { sprawdzNumer(false); });
     connect(m_dataDok, &QLineEdit::editingFinished, this, [this] {
-        // Text that is no date is refused naming the field and stays to be corrected.
-        QDate d;
+        // Text that is no date, or a date outside the period, is refused naming the field and stays to be
+        // corrected.
         if (!m_dataDok->text().trimmed().isEmpty())
-            if (const auto typed = ReadTypedDate(m_dataDok, QStringLiteral("Data"), false)) {
-                d = *typed;
-                m_dataDok->setText(DateText(d));
-            }
-        if (d.isValid() && SysVars && (d < SysVars->OkresSpraw.DataOd || d > SysVars->OkresSpraw.DataDo)) {
-            PlaySoundCode(QStringLiteral("8"));
-            m_dataDok->clear();
-        }
+            if (const auto typed = ReadTypedDate(m_dataDok, QStringLiteral("Data"), false, PeriodCheck()))
+                m_dataDok->setText(DateText(*typed));
         OcenPrzyciski();
     });
     connect(m_probne, &QPushButton::clicked, this, [this] { RozliczenieProbne(); });
@@ -731,9 +720,8 @@ void TF_Inw::sprawdzajDatyInw() {
         const QDate d = v.toDate(), koniec = data("DataZak");
         if (!d.isValid())
             return {};
-        if (SysVars && (d < SysVars->OkresSpraw.DataOd || d > SysVars->OkresSpraw.DataDo))
-            return QStringLiteral("data %1 jest spoza okresu sprawozdawczego (%2 - %3)")
-                .arg(DateText(d), DateText(SysVars->OkresSpraw.DataOd), DateText(SysVars->OkresSpraw.DataDo));
+        if (const QString poza = PeriodRefusal(false, d); !poza.isEmpty())
+            return poza;
         if (koniec.isValid() && d > koniec)
             return QStringLiteral("data %1 jest po końcu inwentaryzacji (%2)").arg(DateText(d), DateText(koniec));
         return {};
@@ -778,8 +766,7 @@ void TF_Inw::OcenPrzyciski() {
     m_import->setEnabled(maArk && !Rozliczona());
     m_usun->setEnabled(m_arkusze->currentIndex() >= 0 && !Rozliczona());
     const QDate d = dataZTekstu(m_dataDok->text());
-    const bool wOkresie =
-        d.isValid() && (!SysVars || (d >= SysVars->OkresSpraw.DataOd && d <= SysVars->OkresSpraw.DataDo));
+    const bool wOkresie = d.isValid() && PeriodRefusal(false, d).isEmpty();
     const bool jest = m_inw->active() && !m_inw->isEmpty();
     m_ostateczne->setEnabled(jest && !Rozliczona() && m_kodPrz->currentIndex() >= 0 && m_kodRoz->currentIndex() >= 0 &&
                              !m_nrPrz->text().trimmed().isEmpty() && !m_nrRoz->text().trimmed().isEmpty() && wOkresie);
@@ -889,8 +876,7 @@ void TF_Inw::RozliczenieProbne() {
     if (!Guarded([&] { InwDb::Rozlicz(MyDB->AdoConn1(), m_wgPartii, m_inwId); }))
         return;
     status(m_status4, QStringLiteral("OK"));
-    if (IPrintService* druk = PrintService())
-        druk->PreviewStocktaking(QStringLiteral("TR_Rozl"), m_inwId);
+    PreviewOwnReport(QStringLiteral("TR_Rozl"));
 }
 
 void TF_Inw::RozliczenieOstateczne() {
@@ -912,8 +898,7 @@ void TF_Inw::RozliczenieOstateczne() {
     poPrzewinieciu();
     status(m_status4, QStringLiteral("OK"));
     OcenPrzyciski();
-    if (IPrintService* druk = PrintService())
-        druk->PreviewStocktaking(QStringLiteral("TR_RozlBledy"), id);
+    PreviewOwnReport(QStringLiteral("TR_RozlBledy"));
 }
 
 } // namespace kalvero
