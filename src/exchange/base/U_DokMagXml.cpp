@@ -516,23 +516,11 @@ QVariant ValueOf(const XmlRow& row, const QString& column, bool* present = nullp
 // A value as JSON for the server to read by the column's type: exact decimals and dates as text, never as binary
 // floating point.
 void AppendJson(QByteArray& out, const QVariant& v) {
-    if (v.isNull()) {
-        out += "null";
+    if (XmlWartoscProsta(out, v, "null"))
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        out += QByteArray::number(v.toLongLong());
+    if (v.typeId() == QMetaType::QDateTime) {
+        out += '"' + XmlDataCzas(v.toDateTime()) + '"';
         return;
-    case QMetaType::Bool:
-        out += v.toBool() ? "true" : "false";
-        return;
-    case QMetaType::QDateTime:
-        out += '"' + v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '"';
-        return;
-    default:
-        break;
     }
     out += '"';
     for (const char ch : v.toString().toUtf8()) {
@@ -566,23 +554,11 @@ QByteArray JsonRow(const QStringList& names, const QVariantList& values) {
 // as \N; a whole number in digits, a Boolean as true or false, a date and time as yyyy-MM-ddTHH:mm:ss, anything else
 // as its text, exact decimals among them; a backslash, tab, newline and carriage return escaped.
 void AppendCopy(QByteArray& out, const QVariant& v) {
-    if (v.isNull()) {
-        out += "\\N";
+    if (XmlWartoscProsta(out, v, "\\N"))
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        out += QByteArray::number(v.toLongLong());
-        return;
-    case QMetaType::Bool:
-        out += v.toBool() ? "true" : "false";
-        return;
-    case QMetaType::QDateTime:
+    if (v.typeId() == QMetaType::QDateTime) {
         out += XmlDataCzas(v.toDateTime());
         return;
-    default:
-        break;
     }
     const QByteArray text = v.toString().toUtf8();
     qsizetype plain = 0; // the start of the characters written as they are

@@ -55,25 +55,30 @@ QByteArray XmlDataCzas(const QDateTime& value) {
     return QByteArray(text, n);
 }
 
-namespace {
-
-// A value as jsonb writes it: a text escaped as its output escapes one, a whole number in digits.
-void AppendJsonbValue(QByteArray& out, const QVariant& v) {
+bool XmlWartoscProsta(QByteArray& out, const QVariant& v, const char* null) {
     if (v.isNull()) {
-        out += "null";
-        return;
+        out += null;
+        return true;
     }
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
         out += QByteArray::number(v.toLongLong());
-        return;
+        return true;
     case QMetaType::Bool:
         out += v.toBool() ? "true" : "false";
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+namespace {
+
+// A value as jsonb writes it: a text escaped as its output escapes one, a whole number in digits.
+void AppendJsonbValue(QByteArray& out, const QVariant& v) {
+    if (XmlWartoscProsta(out, v, "null"))
+        return;
     const QByteArray text = v.typeId() == QMetaType::QDateTime ? XmlDataCzas(v.toDateTime()) : v.toString().toUtf8();
     out += '"';
     qsizetype plain = 0; // the start of the characters written as they are

@@ -23,6 +23,9 @@ const QStringList& XmlKolumnyLinii();
 QString XmlSkrotLinii(const QVariantList& values);
 // A date and time as a line's values carry it, to the hash and to the server: yyyy-MM-ddTHH:mm:ss.
 QByteArray XmlDataCzas(const QDateTime& value);
+// Writes a null (as `null`, the text's own word for it), a whole number in digits or a Boolean as true or false, as
+// every text the import writes them; false for any other value, which each text writes its own way.
+bool XmlWartoscProsta(QByteArray& out, const QVariant& v, const char* null);
 
 // The batch store of the lines read before the cards they need: empty, for this transaction only, its columns typed
 // as the line table's.
