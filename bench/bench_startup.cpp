@@ -29,6 +29,7 @@
 // Usage: build-release/bench_startup [rounds]  (default 5; built beside the program, whose folder it runs from). Needs
 // the test cluster: kalvero_testdb start.
 #include "BenchData.h"
+#include "BenchMeasure.h"
 #include "BenchScratchDb.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
@@ -84,17 +85,6 @@ double SinceProcessStart() {
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
 }
 
-// A line of /proc/self/status in MB ("VmHWM", "VmRSS").
-long StatusMb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
-}
-
 template <class T> T* Child(QWidget* w, const char* name) {
     T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (!c)
@@ -144,7 +134,7 @@ int StartedProgram(int argc, char** argv) {
         if (login >= 0 || F_SPLASH || !F_ServerLogin || !F_ServerLogin->isVisible())
             return;
         login = SinceProcessStart();
-        rssAtLogin = StatusMb("VmRSS:");
+        rssAtLogin = bench::RssMb();
         busy = true;
         try {
             // The user's way in: the local server, a login and its password, the database, the warehouse.
@@ -184,7 +174,7 @@ int StartedProgram(int argc, char** argv) {
             listing = double(t.elapsed());
             if (sabotage)
                 kept = MyDB->AdoConn1().exec(QStringLiteral("SELECT Indeks, Nazwa, Opis, KodKreskowy FROM tblKartOp"));
-            peak = StatusMb("VmHWM:");
+            peak = bench::PhasePeakRssMb(); // nothing reset it: the peak since the start
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
