@@ -36,6 +36,8 @@
 // 10,000 lines 13,885 / 10,583, 12,325 / 10,007, 15,665 / 10,000 ms: median 13,885 / 10,007 ms (1.39x), peak 36
 // MB; 50,000 lines 74,395 / 60,738, 71,797 / 55,104, 77,160 / 57,195 ms (1.22x, 1.30x, 1.35x a round): median
 // 74,395 / 57,195 ms (1.30x), against the minimal writes 1.64x, peak 38 MB: growth 2 MB, exit 0.
+// Again at 50,000 lines alone, the same day and pinning, load 1-3: 56,452 / 43,347, 58,405 / 48,373, 55,878 / 43,979
+// ms: median 56,452 / 43,979 ms (1.28x), against the minimal writes 1.67x, peak 38 MB, exit 0.
 //
 // Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 3, the
 // median counting: a round of 50,000 lines takes about a minute a side). Needs the test cluster: kalvero_testdb start.
