@@ -32,16 +32,29 @@ inline void ResetPeakRss() {
     }
 }
 
-inline long PhasePeakRssMb() {
+// A line of /proc/self/status ("VmHWM:", "VmRSS:") in kB; -1 where it cannot be read.
+inline long StatusKb(const char* field) {
     long kb = -1;
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
+        const std::size_t n = std::strlen(field);
         while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                kb = std::atol(line + 6);
+            if (std::strncmp(line, field, n) == 0)
+                kb = std::atol(line + n);
         std::fclose(f);
     }
+    return kb;
+}
+
+inline long PhasePeakRssMb() {
+    const long kb = StatusKb("VmHWM:");
     return kb < 0 ? PeakRssMb() : kb / 1024;
+}
+
+// The resident memory now.
+inline long RssMb() {
+    const long kb = StatusKb("VmRSS:");
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 } // namespace kalvero::bench

@@ -13,7 +13,7 @@
 // (the foreign keys on), the deliveries, allocation rows and kept line count the program's booking left copied in as
 // well, on a third fresh copy: what the import would cost if the booking were free.
 //
-// Goals: the program within 3 times of the bulk insert at the largest size (median of the rounds: the parse and
+// Goals: the program within 1.5 times of the bulk insert at the largest size (median of the rounds: the parse and
 // the conversion of every value cost what a COPY of ready text does not); its peak memory (VmHWM from the start of
 // LoadFromFile to the end of Run) growing less than 50 MB from 10,000 to 50,000 lines - the file is read as a stream
 // and written in batches, so the memory must not follow the file. Exits 1 on a miss, 2 when anything failed.
@@ -27,9 +27,20 @@
 // With each line claimed against a file read twice (a hash of its values and an index entry a line, inside the same
 // statement), one run at load 8-10: 10,000 lines 18,768 / 15,664 ms (1.20x), peak 68 MB; 50,000 lines 363,568 /
 // 319,641 ms (1.14x), peak 70 MB: growth 2 MB.
+// Then the lines were sent as JSON texts the server took apart, hashed (sha256 of each line's jsonb text) and
+// populated into rows inside the statement that claims and writes them, each claim found through a key led by the
+// document's case-insensitive key; at load 19-30, 50,000 lines 246.8 s against 54.6 s (4.5x). Now the file is read
+// once, when it is loaded, each line's hash is reckoned by the program, the lines are copied into their store typed
+// as the line table's and the claims are found by the hash's bytes first. Recorded 17 Dec 2026, release build, the
+// test cluster's server pinned to processor 6 and the benchmark to 7 (taskset), load 1-4 on 8 cores, three rounds:
+// 10,000 lines 13,885 / 10,583, 12,325 / 10,007, 15,665 / 10,000 ms: median 13,885 / 10,007 ms (1.39x), peak 36
+// MB; 50,000 lines 74,395 / 60,738, 71,797 / 55,104, 77,160 / 57,195 ms (1.22x, 1.30x, 1.35x a round): median
+// 74,395 / 57,195 ms (1.30x), against the minimal writes 1.64x, peak 38 MB: growth 2 MB, exit 0.
+// Again at 50,000 lines alone, the same day and pinning, load 1-3: 56,452 / 43,347, 58,405 / 48,373, 55,878 / 43,979
+// ms: median 56,452 / 43,979 ms (1.28x), against the minimal writes 1.67x, peak 38 MB, exit 0.
 //
-// Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 1: the
-// engine books 50,000 lines in minutes on either side). Needs the test cluster: kalvero_testdb start.
+// Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 3, the
+// median counting: a round of 50,000 lines takes about a minute a side). Needs the test cluster: kalvero_testdb start.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "TestDb.h"
@@ -50,6 +61,9 @@ using namespace kalvero;
 using kalvero::bench::median;
 
 namespace {
+
+// The program's side against the bulk insert at the largest size.
+constexpr double kGoal = 1.5;
 
 const char* const kAsortCols =
     "Asortyment, AsortNamePath, AsortRecPath, Typ, Nazwa, MarzaHurt, MarzaDetal, PokazDlaWWW";
@@ -325,7 +339,9 @@ bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long
     std::fflush(stdout);
     std::vector<double> prog, copy, minimal;
     peak = 0;
-    const int rounds = qMax(1, qEnvironmentVariableIntValue("KALVERO_BENCH_ROUNDS"));
+    const int rounds = qEnvironmentVariableIsSet("KALVERO_BENCH_ROUNDS")
+                           ? qMax(1, qEnvironmentVariableIntValue("KALVERO_BENCH_ROUNDS"))
+                           : 3;
     for (int r = 0; r < rounds; ++r) {
         const Wynik w = Runda(base, plik, n);
         std::printf("  round %d: program %.0f ms (peak %ld MB), COPY of the same rows %.0f ms, minimal writes of the "
@@ -340,8 +356,8 @@ bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long
     Drop(base + QStringLiteral("_cel"));
     QFile::remove(plik);
     ratio = median(prog) / median(copy);
-    std::printf("%d lines: program %.0f ms, COPY %.0f ms: %.2fx (goal 3x), peak memory %ld MB\n", n, median(prog),
-                median(copy), ratio, peak);
+    std::printf("%d lines: program %.0f ms, COPY %.0f ms: %.2fx (goal %.1fx), peak memory %ld MB\n", n, median(prog),
+                median(copy), ratio, kGoal, peak);
     std::printf("%d lines: against the minimal writes of the same final rows (%.0f ms, the booking's rows copied in, "
                 "the engine not running): %.2fx\n",
                 n, median(minimal), median(prog) / median(minimal));
@@ -375,10 +391,10 @@ int main(int argc, char* argv[]) {
             peaks.push_back(peak);
         }
         const long growth = peaks.back() - peaks.front();
-        std::printf("ratio at %d lines %.2fx (goal 3x); peak memory %ld MB at %d lines, %ld MB at %d: growth %ld MB "
+        std::printf("ratio at %d lines %.2fx (goal %.1fx); peak memory %ld MB at %d lines, %ld MB at %d: growth %ld MB "
                     "(goal under 50 MB)\n",
-                    sizes.back(), ratio, peaks.front(), sizes.front(), peaks.back(), sizes.back(), growth);
-        return ratio <= 3 && growth < 50 ? 0 : 1;
+                    sizes.back(), ratio, kGoal, peaks.front(), sizes.front(), peaks.back(), sizes.back(), growth);
+        return ratio <= kGoal && growth < 50 ? 0 : 1;
     } catch (const EDatabaseError& e) {
         std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
     } catch (const std::exception& e) {

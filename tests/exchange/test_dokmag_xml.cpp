@@ -2,9 +2,12 @@
 // to make the import write what it must not.
 #include "ExchangeFixture.h"
 #include "U_DokMagXml.h"
+#include "U_DokMagXmlDb.h"
 #include "Waits.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kalvero::test {
@@ -203,6 +206,36 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
         3);
 }
 
+// The file is read once, when it is loaded: what the question showed is what the import writes, whatever happens to
+// the file afterwards, and what the reading set aside for the import lies in a temporary file that goes with the
+// importer (before, the import read the file again and refused it once it had changed or gone).
+TEST_F(DokMagXml, TheImportWritesWhatTheLoadingReadAndLeavesNoFileBehind) {
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    QTemporaryDir temp;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    auto setAside = [&] { return QDir(temp.path()).entryList(QDir::Files).size(); };
+    DbConnection& cel = second();
+    {
+        TZorv_ImportDokMagFromXml imp(cel, secondDoc());
+        ASSERT_EQ(imp.LoadFromFile(path), 1);
+        ASSERT_TRUE(imp.IsStockDocument());
+        ASSERT_TRUE(QFile::remove(path));
+        const TDokMagXmlWynik w = imp.Run();
+        EXPECT_EQ(w.linie, 2);
+    }
+    EXPECT_EQ(setAside(), 0);
+    qputenv("TMPDIR", tmpdir);
+    const QString lines = QStringLiteral("SELECT Indeks || ' ' || IloscBrutto || ' ' || Cena AS s FROM tblDokTransSzcz "
+                                         "WHERE UID_MainTab = ? ORDER BY Indeks");
+    EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
+}
+
 // A card new to the database by its item code whose UID another card of the database holds is no card another user
 // added meanwhile: the import is refused whole, naming the row, and writes nothing.
 TEST_F(DokMagXml, ACardWhoseUidAnotherCardHoldsIsRefusedWhole) {
@@ -234,6 +267,72 @@ TEST_F(DokMagXml, ACardWhoseUidAnotherCardHoldsIsRefusedWhole) {
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 1);
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(), 0);
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt(), 0);
+}
+
+// A line of a file is known by the hash of its values as the server writes them as a jsonb object: the import hashed
+// that text on the server before and hashes it itself now, so a file read in before is still known. Each case holds
+// values of one kind as the reader gives them, and the server's own text of the same values is the reference.
+using DokMagXmlSkrot = DbTest;
+
+TEST_F(DokMagXmlSkrot, ALineIsKnownByTheHashTheServerGivesItsValues) {
+    const QStringList names = XmlKolumnyLinii().mid(1);
+    auto line = [&](std::initializer_list<std::pair<const char*, QVariant>> set) {
+        QVariantList v(names.size());
+        for (const auto& [name, value] : set)
+            v[names.indexOf(QString::fromLatin1(name))] = value;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"every value missing", line({})},
+        {"an everyday line", line({{"WK", 1},
+                                   {"Indeks", QStringLiteral("T000002")},
+                                   {"Cena", QStringLiteral("1.2500")},
+                                   {"IloscBrutto", QStringLiteral("2.000")},
+                                   {"VAT", QStringLiteral("23")},
+                                   {"Opis", QStringLiteral("pozycja '1' <b>")},
+                                   {"WazneOd", QDateTime(QDate(2026, 1, 2), QTime(0, 0))},
+                                   {"TerminPrzydDoSpoz", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))}})},
+        {"dates of the first and the last years",
+         line({{"WazneOd", QDateTime(QDate(999, 5, 6), QTime(0, 0))},
+               {"TerminPrzydDoSpoz", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))}})},
+        {"quotes and backslashes", line({{"Opis", QStringLiteral("a \"b\" \\c\\ \\\"")}})},
+        {"control characters",
+         line({{"Opis", QStringLiteral("t\tn\nr\rb\bf\f") + QChar(1) + QChar(0x1f) + QChar(0x7f) + QChar(0x20)}})},
+        {"letters beyond ASCII",
+         line({{"Opis", QStringLiteral("Zażółć gęślą jaźń € \U0001F600")}, {"Indeks", QStringLiteral("ŁÓDŹ")}})},
+        {"whole numbers and Booleans",
+         line({{"WK", qlonglong(9223372036854775807LL)}, {"IDKrajuPochTowaru", -5}, {"Cena", true}, {"Opis", false}})},
+        {"empty texts", line({{"Opis", QStringLiteral("")}, {"Indeks", QStringLiteral(" ")}})},
+    };
+    for (const Case& c : cases) {
+        QStringList pairs;
+        QVariantList args;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant& v = c.values[i];
+            const char* type = "text";
+            QVariant arg = v;
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                type = "bigint";
+            else if (v.typeId() == QMetaType::Bool)
+                type = "boolean";
+            else if (v.typeId() == QMetaType::QDateTime)
+                arg = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            pairs << QStringLiteral("'%1', CAST(? AS %2)").arg(names[i].toLower(), QLatin1String(type));
+            args << arg;
+        }
+        const QString server =
+            db().scalar(
+                    QStringLiteral("SELECT encode(sha256(convert_to(CAST(jsonb_build_object(%1) AS text), 'UTF8')), "
+                                   "'hex')")
+                        .arg(pairs.join(QStringLiteral(", "))),
+                    args)
+                .toString();
+        EXPECT_EQ(XmlSkrotLinii(c.values), server) << c.name;
+    }
 }
 
 // Several users read one file that brings cards, dictionary rows and assortments new to the database, each into a

@@ -420,6 +420,49 @@ void DbConnection::execScript(const QString& sql) {
         raise(QSqlError(QString(), failure, QSqlError::StatementError, failureState));
 }
 
+qint64 DbConnection::copyIn(const QString& sql, const QByteArray& rows) {
+    finishPendingReader();
+    PGconn* c = pgHandle(m_db);
+    freeFailedStatements(this, c);
+    if (!c)
+        raise(QSqlError(QString(), QStringLiteral("Brak połączenia z serwerem"), QSqlError::ConnectionError));
+    const QByteArray text = sql.toUtf8();
+    PGresult* r = PQexec(c, text.constData());
+    const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
+    QString failure, failureState;
+    auto note = [&](PGresult* res) {
+        if (failure.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK) {
+            failure = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+            const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+            failureState = state ? QString::fromLatin1(state) : QString();
+        }
+    };
+    if (!copying)
+        note(r);
+    PQclear(r);
+    qint64 copied = 0;
+    if (copying) {
+        // A row the server refuses ends the copy with its error, read below; what was sent after it is dropped.
+        constexpr qsizetype kPiece = 1 << 20;
+        bool sent = true;
+        for (qsizetype at = 0; sent && at < rows.size(); at += kPiece)
+            sent = PQputCopyData(c, rows.constData() + at, int(std::min(kPiece, rows.size() - at))) == 1;
+        if (!sent || PQputCopyEnd(c, nullptr) != 1)
+            failure = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        while (PGresult* res = PQgetResult(c)) {
+            note(res);
+            if (PQresultStatus(res) == PGRES_COMMAND_OK)
+                copied = QByteArray(PQcmdTuples(res)).toLongLong();
+            PQclear(res);
+        }
+    }
+    if (failure.isEmpty() && PQstatus(c) == CONNECTION_BAD)
+        failure = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    if (!failure.isEmpty())
+        raise(QSqlError(QString(), failure, QSqlError::StatementError, failureState));
+    return copied;
+}
+
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
     RefuseNulCharacters(args);
     finishPendingReader();

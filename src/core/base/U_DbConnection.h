@@ -133,6 +133,10 @@ public:
     DbRows exec(const QString& sql, const QVariantList& args = {});
     // Runs a script of several statements separated by ';' (migrations, routine files). Nothing is bound.
     void execScript(const QString& sql);
+    // Runs a fixed "COPY ... FROM STDIN" text with `rows` as its data, in COPY's text format (a row a line, values
+    // apart by tabs, \N for null, backslash, tab, newline and carriage return escaped by a backslash): many rows in
+    // one round trip, each value read by its column's type as a bound value would be. Returns the rows copied.
+    qint64 copyIn(const QString& sql, const QByteArray& rows);
     // Runs a statement and returns the number of rows it affected.
     int execAffected(const QString& sql, const QVariantList& args = {});
     // The first column of the first row, or a null variant.

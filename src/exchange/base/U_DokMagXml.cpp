@@ -7,12 +7,16 @@
 #include "U_DokMagXmlDb.h"
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace kalvero {
@@ -472,36 +476,51 @@ public:
         : EDokMagXmlError(QStringLiteral("kolumna %1: %2").arg(column, QString::fromUtf8(e.what()))) {}
 };
 
-QVariant ColumnValue(const TXmlElement* e) {
+// One column of a dictionary row as the file gives it: the element's name, its type code and its text.
+struct XmlColumn {
+    QString name;
+    QString type;
+    QString text;
+};
+using XmlRow = QList<XmlColumn>;
+
+QVariant ColumnValue(const QString& name, const QString& text, const QString& type) {
     try {
-        return TZorv_ImportDokMagFromXml::TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
-    } catch (const EXmlColumnValue&) {
-        throw;
+        return TZorv_ImportDokMagFromXml::TextToValue(text, type);
     } catch (const EDokMagXmlError& err) {
-        throw EXmlColumnValue(e->name(), err);
+        throw EXmlColumnValue(name, err);
     }
+}
+
+QVariant ColumnValue(const TXmlElement* e) {
+    return ColumnValue(e->name(), e->textContent(), e->attribute(QStringLiteral("type")));
+}
+
+QVariant ColumnValue(const XmlColumn& c) {
+    return ColumnValue(c.name, c.text, c.type);
+}
+
+// The value of the row's first column of that name (any letter case); null when there is none.
+QVariant ValueOf(const XmlRow& row, const QString& column, bool* present = nullptr) {
+    for (const XmlColumn& c : row)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+            if (present)
+                *present = true;
+            return ColumnValue(c);
+        }
+    if (present)
+        *present = false;
+    return {};
 }
 
 // A value as JSON for the server to read by the column's type: exact decimals and dates as text, never as binary
 // floating point.
 void AppendJson(QByteArray& out, const QVariant& v) {
-    if (v.isNull()) {
-        out += "null";
+    if (XmlWartoscProsta(out, v, "null"))
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        out += QByteArray::number(v.toLongLong());
+    if (v.typeId() == QMetaType::QDateTime) {
+        out += '"' + XmlDataCzas(v.toDateTime()) + '"';
         return;
-    case QMetaType::Bool:
-        out += v.toBool() ? "true" : "false";
-        return;
-    case QMetaType::QDateTime:
-        out += '"' + v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '"';
-        return;
-    default:
-        break;
     }
     out += '"';
     for (const char ch : v.toString().toUtf8()) {
@@ -531,22 +550,69 @@ QByteArray JsonRow(const QStringList& names, const QVariantList& values) {
     return out;
 }
 
+// A value in COPY's text format, as the text its column's type reads (the text a JSON value of it would give): null
+// as \N; a whole number in digits, a Boolean as true or false, a date and time as yyyy-MM-ddTHH:mm:ss, anything else
+// as its text, exact decimals among them; a backslash, tab, newline and carriage return escaped.
+void AppendCopy(QByteArray& out, const QVariant& v) {
+    if (XmlWartoscProsta(out, v, "\\N"))
+        return;
+    if (v.typeId() == QMetaType::QDateTime) {
+        out += XmlDataCzas(v.toDateTime());
+        return;
+    }
+    const QByteArray text = v.toString().toUtf8();
+    qsizetype plain = 0; // the start of the characters written as they are
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch != '\\' && ch != '\t' && ch != '\n' && ch != '\r')
+            continue;
+        out.append(text.constData() + plain, i - plain);
+        plain = i + 1;
+        out += ch == '\\' ? "\\\\" : ch == '\t' ? "\\t" : ch == '\n' ? "\\n" : "\\r";
+    }
+    out.append(text.constData() + plain, text.size() - plain);
+}
+
 constexpr int BatchRows = 1000;
 constexpr qsizetype BatchBytes = 1 << 20;
 
+// What the reading sets aside for Run, in the order read.
+enum class Zapis : quint8 {
+    Linie = 1,   // a batch of lines, ready to copy but for their new keys
+    Slownik = 2, // a list of dictionary rows begins: the table's name as the file gives it
+    Wiersz = 3,  // a dictionary row as read
+    KoniecSlownika = 4,
+    Odmowa = 5,  // a value of a line refused: the import stops here with these words
+    ZnakNul = 6, // a value of a line holding a NUL character
+};
+
+QDataStream& operator<<(QDataStream& s, Zapis z) {
+    return s << quint8(z);
+}
+
+bool IsTop(const TXmlElement& e) {
+    const TXmlElement* parent = e.parent();
+    return parent && parent->parent() && !parent->parent()->parent();
+}
+
 } // namespace
 
-// The second reading of the file: its records as they come, each batch written in the transaction Run holds.
-class TZorv_ImportDokMagFromXml::Pass : public TXmlRecordSink {
+// The one reading of the file: it checks all of it, keeps the header for the question and sets its records aside
+// for Run in the order read. A line is made ready whole (its values read by their types, its hash reckoned, its COPY
+// text written), as nothing of it depends on the database; a dictionary row is kept as read, since which of its values
+// are read depends on what the database lacks. A value a line refuses is set aside as that refusal, for Run to meet
+// where the line stands; the rest of the file is still read and checked.
+class TZorv_ImportDokMagFromXml::Recorder : public TXmlRecordSink {
 public:
-    Pass(TZorv_ImportDokMagFromXml& imp, TDokMagXmlWynik& wynik) : m_imp(imp), m_c(imp.m_c), m_wynik(wynik) {}
+    explicit Recorder(QIODevice& out) : m_out(&out) { m_out.setVersion(QDataStream::Qt_6_0); }
 
     bool IsRecordList(const TXmlElement& e) override {
         const TXmlElement* parent = e.parent();
-        // Only the root's first "items" and the children of its first "maps" count; later ones are read past.
-        const bool top = parent && parent->parent() && !parent->parent()->parent();
+        // Only the root's first "items" and the children of its first "maps" count; later ones are read past. A file
+        // of another kind is only read.
+        const bool top = IsTop(e);
         if (top && e.name() == QLatin1String("items")) {
-            m_list = m_itemsSeen ? List::Ignored : List::Lines;
+            m_list = m_itemsSeen || parent->name() != QLatin1String("ZorvDokMag") ? List::Ignored : List::Lines;
             m_itemsSeen = true;
             m_recordNo = 0;
             return true;
@@ -556,7 +622,13 @@ public:
             return false;
         }
         if (parent && parent == m_maps) {
-            MapStart(e);
+            m_recordNo = 0;
+            m_list = List::Ignored;
+            if (m_maps->parent()->name() == QLatin1String("ZorvDokMag") && FindMapTable(e.name())) {
+                m_list = List::Map;
+                if (!m_refused)
+                    m_out << Zapis::Slownik << e.name();
+            }
             return true;
         }
         if (top && e.name() == QLatin1String("maps")) {
@@ -566,99 +638,87 @@ public:
         return false;
     }
 
-    void Record(const TXmlElement& list, const TXmlElement& record) override {
+    void Record(const TXmlElement&, const TXmlElement& record) override {
         ++m_recordNo;
-        try {
-            if (m_list == List::Lines)
+        if (m_refused)
+            return;
+        if (m_list == List::Lines) {
+            try {
                 Line(record);
-            else if (m_list == List::Map && m_table) {
-                if (m_table->name == QLatin1String("tslAsortyment"))
-                    AsortRow(record);
-                else
-                    MapRow(record);
+            } catch (const EXmlColumnValue& e) {
+                m_out << Zapis::Odmowa
+                      << QStringLiteral("Pozycja nr %1 pliku, %2").arg(m_recordNo).arg(QString::fromUtf8(e.what()));
+                m_refused = true;
+            } catch (const EDatabaseError&) {
+                m_out << Zapis::ZnakNul;
+                m_refused = true;
             }
-        } catch (const EXmlColumnValue& e) {
-            if (m_list == List::Lines)
-                throw EDokMagXmlError(
-                    QStringLiteral("Pozycja nr %1 pliku, %2").arg(m_recordNo).arg(QString::fromUtf8(e.what())));
-            throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, %3")
-                                      .arg(m_recordNo)
-                                      .arg(list.name(), QString::fromUtf8(e.what())));
+        } else if (m_list == List::Map) {
+            XmlRow row;
+            for (int i = 0; i < record.childCount(); ++i) {
+                const TXmlElement* e = record.child(i);
+                if (e->isElement())
+                    row.append({e->name(), e->attribute(QStringLiteral("type")), e->textContent()});
+            }
+            m_out << Zapis::Wiersz << qint32(row.size());
+            for (const XmlColumn& c : row)
+                m_out << c.name << c.type << c.text;
         }
     }
 
     void ListEnd(const TXmlElement&) override {
-        if (m_list == List::Map && m_table) {
-            if (m_table->name == QLatin1String("tslAsortyment"))
-                AsortEnd();
-            else
-                FlushMap();
-        }
+        if (m_list == List::Map && !m_refused)
+            m_out << Zapis::KoniecSlownika;
         m_list = List::None;
     }
 
-    // After the whole file: the lines, now that every card they need is in place.
-    void Finish() {
-        FlushLines();
-        if (m_lineBatch > 0) {
-            const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
-            m_wynik.linie = z.dodane;
-            m_wynik.juzDodane = z.juzDodane;
-        }
+    // After the whole file: the last batch of lines. False when what was set aside could not be written.
+    bool Finish() {
+        if (!m_refused)
+            FlushLines();
+        return m_out.status() == QDataStream::Ok;
     }
 
 private:
     enum class List { None, Lines, Map, Ignored };
-    // A dictionary row kept until its batch asks the database which rows it lacks: its key and its listed elements.
-    struct MapRowData {
-        QVariantList key;
-        QList<std::pair<QString, const TXmlElement*>> columns;
-        std::shared_ptr<TXmlElement> keep;
-    };
 
-    // ---- lines
     void Line(const TXmlElement& item) {
-        static const char* const columns[] = {"WK",
-                                              "Indeks",
-                                              "Cena",
-                                              "CenaBrutto",
-                                              "IloscBrutto",
-                                              "IloscNetto",
-                                              "IloscKlienta",
-                                              "VAT",
-                                              "CenaZbytuNetto",
-                                              "Opis",
-                                              "WazneOd",
-                                              "CenaZakupu",
-                                              "IDKrajuPochTowaru",
-                                              "NrPartiiWpr",
-                                              "NrZezwSanepidu",
-                                              "TerminPrzydDoSpoz",
-                                              "UpustProcent",
-                                              "IndeksKlienta"};
-        static const QStringList names = [] {
-            QStringList n{QStringLiteral("UID")};
-            for (const char* c : columns)
-                n << QString::fromLatin1(c);
-            return n;
-        }();
-        QVariantList values{NewGuid()};
-        for (const char* c : columns) {
-            const QString column = QString::fromLatin1(c);
-            const TXmlElement* found = nullptr;
-            for (int i = 0; i < item.childCount() && !found; ++i) {
-                const TXmlElement* e = item.child(i);
-                if (e->isElement() && e->name().compare(column, Qt::CaseInsensitive) == 0)
-                    found = e;
+        // The columns of the line but its new key, as the file names them (the key is made when it is written), by
+        // their names and by their names in lower case.
+        static const QStringList names = XmlKolumnyLinii().mid(1);
+        static const std::pair<QHash<QString, int>, QHash<QString, int>> places = [] {
+            std::pair<QHash<QString, int>, QHash<QString, int>> out;
+            for (int i = 0; i < names.size(); ++i) {
+                out.first.insert(names[i], i);
+                out.second.insert(names[i].toLower(), i);
             }
-            values << (found ? ColumnValue(found) : QVariant());
+            return out;
+        }();
+        // Each column's first element in any letter case.
+        QVarLengthArray<const TXmlElement*, 32> found(names.size(), nullptr);
+        for (int i = 0; i < item.childCount(); ++i) {
+            const TXmlElement* e = item.child(i);
+            if (!e->isElement())
+                continue;
+            int at = places.first.value(e->name(), -1);
+            if (at < 0)
+                at = places.second.value(e->name().toLower(), -1);
+            if (at >= 0 && !found[at])
+                found[at] = e;
         }
+        QVariantList values;
+        values.reserve(names.size());
+        for (const TXmlElement* e : found)
+            values << (e ? ColumnValue(e) : QVariant());
         RefuseNulCharacters(values);
-        if (m_lines.size() > 1)
-            m_lines += ',';
-        else
-            m_lines = "[";
-        m_lines += JsonRow(names, values);
+        m_lines += QByteArray::number(++m_lineNo);
+        m_lines += '\t';
+        m_lines += XmlSkrotLinii(values).toLatin1();
+        for (const QVariant& v : values) {
+            m_lines += '\t';
+            AppendCopy(m_lines, v);
+        }
+        m_lines += '\n';
         if (++m_linesInBatch >= BatchRows || m_lines.size() >= BatchBytes)
             FlushLines();
     }
@@ -666,25 +726,172 @@ private:
     void FlushLines() {
         if (m_linesInBatch == 0)
             return;
-        if (m_lineBatch == 0)
-            XmlBuforLinii(m_c);
-        m_lines += ']';
-        XmlDodajPartieLinii(m_c, ++m_lineBatch, m_lines);
+        m_out << Zapis::Linie << m_lines;
         m_lines.clear();
         m_linesInBatch = 0;
     }
 
+    QDataStream m_out;
+    const TXmlElement* m_maps = nullptr;
+    bool m_itemsSeen = false;
+    List m_list = List::None;
+    int m_recordNo = 0;
+    bool m_refused = false;
+    QByteArray m_lines;
+    int m_linesInBatch = 0;
+    int m_lineNo = 0;
+};
+
+// Run's writing of what the reading set aside, in the transaction Run holds: the dictionaries' rows the database
+// lacks in batches, the lines in batches into their store, and at the end the lines themselves.
+class TZorv_ImportDokMagFromXml::Pass {
+public:
+    Pass(TZorv_ImportDokMagFromXml& imp, TDokMagXmlWynik& wynik) : m_imp(imp), m_c(imp.m_c), m_wynik(wynik) {}
+
+    void Replay(QIODevice& in) {
+        if (!in.seek(0))
+            Unreadable();
+        QDataStream s(&in);
+        s.setVersion(QDataStream::Qt_6_0);
+        while (!s.atEnd()) {
+            quint8 kind = 0;
+            s >> kind;
+            switch (Zapis(kind)) {
+            case Zapis::Linie: {
+                QByteArray rows;
+                s >> rows;
+                Check(s);
+                Lines(rows);
+                break;
+            }
+            case Zapis::Slownik: {
+                QString name;
+                s >> name;
+                Check(s);
+                MapStart(name);
+                break;
+            }
+            case Zapis::Wiersz: {
+                qint32 n = 0;
+                s >> n;
+                XmlRow row;
+                for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+                    XmlColumn c;
+                    s >> c.name >> c.type >> c.text;
+                    row.append(std::move(c));
+                }
+                Check(s);
+                Record(std::move(row));
+                break;
+            }
+            case Zapis::KoniecSlownika:
+                ListEnd();
+                break;
+            case Zapis::Odmowa: {
+                QString why;
+                s >> why;
+                Check(s);
+                throw EDokMagXmlError(why);
+            }
+            case Zapis::ZnakNul:
+                RefuseNulCharacters({QString(QChar(0))});
+                break;
+            default:
+                Unreadable();
+            }
+            Check(s);
+        }
+    }
+
+    // After the whole file: the lines, now that every card they need is in place.
+    void Finish() {
+        if (m_linesStored) {
+            const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+            m_wynik.linie = z.dodane;
+            m_wynik.juzDodane = z.juzDodane;
+        }
+    }
+
+private:
+    // A dictionary row kept until its batch asks the database which rows it lacks: its key and its listed columns.
+    struct MapRowData {
+        QVariantList key;
+        XmlRow columns;
+    };
+
+    [[noreturn]] static void Unreadable() {
+        throw EDokMagXmlError(QStringLiteral("Nie można odczytać danych pliku zapamiętanych przy jego wczytaniu"));
+    }
+    static void Check(const QDataStream& s) {
+        if (s.status() != QDataStream::Ok)
+            Unreadable();
+    }
+
+    // ---- lines: each gets its new key as it goes to the store
+    void Lines(const QByteArray& rows) {
+        QByteArray out;
+        out.reserve(rows.size() + rows.count('\n') * 40);
+        qsizetype at = 0;
+        while (at < rows.size()) {
+            qsizetype end = rows.indexOf('\n', at);
+            if (end < 0)
+                end = rows.size();
+            // The place and the hash come first; the key goes after them.
+            const qsizetype second = rows.indexOf('\t', rows.indexOf('\t', at) + 1);
+            if (second < 0 || second > end)
+                Unreadable();
+            out.append(rows.constData() + at, second - at);
+            out += '\t';
+            out += NewGuid().toLatin1();
+            out.append(rows.constData() + second, end - second);
+            out += '\n';
+            at = end + 1;
+        }
+        if (!m_linesStored)
+            XmlBuforLinii(m_c);
+        m_linesStored = true;
+        XmlDodajPartieLinii(m_c, out);
+    }
+
     // ---- dictionaries and cards
-    void MapStart(const TXmlElement& map) {
-        m_list = List::Map;
+    void MapStart(const QString& name) {
+        m_listName = name;
         m_recordNo = 0;
-        m_table = FindMapTable(map.name());
-        m_karty = m_table && m_table->name == QLatin1String("tblKartOp");
-        if (m_table && m_table->name == QLatin1String("tslAsortyment"))
+        m_table = FindMapTable(name);
+        if (!m_table)
+            Unreadable();
+        m_karty = m_table->name == QLatin1String("tblKartOp");
+        if (m_table->name == QLatin1String("tslAsortyment"))
             AsortStart();
     }
 
-    void MapRow(const TXmlElement& row) {
+    void Record(XmlRow row) {
+        if (!m_table)
+            Unreadable();
+        ++m_recordNo;
+        try {
+            if (m_table->name == QLatin1String("tslAsortyment"))
+                AsortRow(row);
+            else
+                MapRow(std::move(row));
+        } catch (const EXmlColumnValue& e) {
+            throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, %3")
+                                      .arg(m_recordNo)
+                                      .arg(m_listName, QString::fromUtf8(e.what())));
+        }
+    }
+
+    void ListEnd() {
+        if (!m_table)
+            Unreadable();
+        if (m_table->name == QLatin1String("tslAsortyment"))
+            AsortEnd();
+        else
+            FlushMap();
+        m_table = nullptr;
+    }
+
+    void MapRow(XmlRow row) {
         MapRowData r;
         for (const QString& k : m_table->key) {
             bool present = false;
@@ -693,40 +900,20 @@ private:
                 throw EDokMagXmlError(
                     QStringLiteral("W pliku brak kolumny %1 wiersza tabeli %2").arg(k, m_table->name));
         }
-        // The other values are read only for a row the database lacks, as each row was looked up first; the record
-        // is kept until then (a batch of them at most).
-        r.keep = Detach(row);
+        // The other values are read only for a row the database lacks, as each row was looked up first; the row is
+        // kept until then (a batch of them at most).
         QStringList seen;
-        for (int i = 0; i < r.keep->childCount(); ++i) {
-            const TXmlElement* e = r.keep->child(i);
-            if (!e->isElement() || !Listed(m_table->columns, e->name()) || Listed(seen, e->name()))
+        for (XmlColumn& c : row) {
+            if (!Listed(m_table->columns, c.name) || Listed(seen, c.name))
                 continue;
-            seen << e->name();
-            r.columns.append({e->name(), e});
+            seen << c.name;
+            r.columns.append(std::move(c));
         }
         RefuseNulCharacters(r.key);
         m_rows.append(std::move(r));
         m_rowNos.append(m_recordNo);
         if (m_rows.size() >= BatchRows)
             FlushMap();
-    }
-
-    // A copy of the record that outlives the parser's own.
-    static std::shared_ptr<TXmlElement> Detach(const TXmlElement& e) {
-        auto copy = std::make_shared<TXmlElement>(TXmlNode::Kind::Element, e.name());
-        CopyInto(*copy, e);
-        return copy;
-    }
-    static void CopyInto(TXmlElement& to, const TXmlElement& from) {
-        for (const auto& [n, v] : from.attributes())
-            to.setAttribute(n, v);
-        for (int i = 0; i < from.childCount(); ++i) {
-            const TXmlNode* c = from.child(i);
-            auto n = std::make_unique<TXmlNode>(c->kind(), c->name());
-            n->setData(c->data());
-            CopyInto(*n, *c);
-            to.append(std::move(n));
-        }
     }
 
     void FlushMap() {
@@ -758,15 +945,15 @@ private:
             QStringList rowNames;
             QVariantList values;
             try {
-                for (const auto& [name, e] : r.columns) {
-                    QVariant v = ColumnValue(e);
-                    if (m_karty && name.compare(QLatin1String("Asortyment"), Qt::CaseInsensitive) == 0) {
+                for (const XmlColumn& c : r.columns) {
+                    QVariant v = ColumnValue(c);
+                    if (m_karty && c.name.compare(QLatin1String("Asortyment"), Qt::CaseInsensitive) == 0) {
                         // Only an assortment found in this database is kept; the file's own id means nothing here.
                         bool ok = false;
                         const int id = m_imp.NewAsortId(v.toString().toInt(&ok));
                         v = ok && id > 0 ? id : 0;
                     }
-                    rowNames << name;
+                    rowNames << c.name;
                     values << v;
                 }
             } catch (const EXmlColumnValue& e) {
@@ -820,7 +1007,7 @@ private:
                 int(r.integer(QStringLiteral("Asortyment"))));
     }
 
-    void AsortRow(const TXmlElement& row) {
+    void AsortRow(const XmlRow& row) {
         bool hasName = false;
         const QString nazwa = ValueOf(row, QStringLiteral("Nazwa"), &hasName).toString();
         if (!hasName)
@@ -842,15 +1029,13 @@ private:
             // A new node goes in at the top of the tree; its place comes once every node of the file is known.
             QStringList names;
             QVariantList values;
-            for (int i = 0; i < row.childCount(); ++i) {
-                const TXmlElement* e = row.child(i);
-                if (!e->isElement() || !Listed(m_table->columns, e->name()) || Listed(names, e->name()) ||
-                    e->name().compare(QLatin1String("AsortNamePath"), Qt::CaseInsensitive) == 0)
+            for (const XmlColumn& c : row) {
+                if (!Listed(m_table->columns, c.name) || Listed(names, c.name) ||
+                    c.name.compare(QLatin1String("AsortNamePath"), Qt::CaseInsensitive) == 0)
                     continue;
-                names << e->name();
-                values << (e->name().compare(QLatin1String("AsortRecPath"), Qt::CaseInsensitive) == 0
-                               ? QVariant(QString())
-                               : ColumnValue(e));
+                names << c.name;
+                values << (c.name.compare(QLatin1String("AsortRecPath"), Qt::CaseInsensitive) == 0 ? QVariant(QString())
+                                                                                                   : ColumnValue(c));
             }
             QStringList quoted;
             for (const QString& n : names)
@@ -892,26 +1077,10 @@ private:
                      {m.path, m.id, m.path});
     }
 
-    static QVariant ValueOf(const TXmlElement& row, const QString& column, bool* present = nullptr) {
-        for (int i = 0; i < row.childCount(); ++i) {
-            const TXmlElement* e = row.child(i);
-            if (e->isElement() && e->name().compare(column, Qt::CaseInsensitive) == 0) {
-                if (present)
-                    *present = true;
-                return ColumnValue(e);
-            }
-        }
-        if (present)
-            *present = false;
-        return {};
-    }
-
     TZorv_ImportDokMagFromXml& m_imp;
     DbConnection& m_c;
     TDokMagXmlWynik& m_wynik;
-    const TXmlElement* m_maps = nullptr;
-    bool m_itemsSeen = false;
-    List m_list = List::None;
+    QString m_listName;
     int m_recordNo = 0;
     const MapTable* m_table = nullptr;
     bool m_karty = false;
@@ -920,84 +1089,63 @@ private:
     QHash<QString, int> m_local;
     QHash<QString, int> m_entryByName;
     bool m_asortLocked = false;
-    QByteArray m_lines;
-    int m_linesInBatch = 0;
-    int m_lineBatch = 0;
+    bool m_linesStored = false;
 };
-
-namespace {
-
-// The first reading keeps the root, the description and the header, and reads past the lines and the maps' rows.
-class HeaderOnly : public TXmlRecordSink {
-public:
-    bool IsRecordList(const TXmlElement& e) override {
-        // The root's "items" and the children of its "maps": each map is a list of rows.
-        if (IsTop(e))
-            return e.name() == QLatin1String("items");
-        return e.parent() && IsTop(*e.parent()) && e.parent()->name() == QLatin1String("maps");
-    }
-    // A child of the root.
-    static bool IsTop(const TXmlElement& e) {
-        const TXmlElement* parent = e.parent();
-        return parent && parent->parent() && !parent->parent()->parent();
-    }
-    void Record(const TXmlElement&, const TXmlElement&) override {}
-    void ListEnd(const TXmlElement&) override {}
-};
-
-} // namespace
 
 namespace {
 // Why the source could not be read, in the program's words: a file's reason from its error, never the system's
 // English.
-QString BladOdczytu(const QIODevice& in) {
+QString BladOdczytu(const QIODevice& in, QIODevice::OpenMode asked = QIODevice::ReadOnly) {
     if (const auto* f = qobject_cast<const QFileDevice*>(&in))
-        return FileErrorText(*f);
+        return FileErrorText(*f, asked);
     return in.errorString();
 }
 } // namespace
 
 int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
-    m_fileName.clear();
-    m_data.clear();
+    m_records.reset();
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile()) {
         fail(QString());
         return 0;
     }
-    m_fileName = fileName;
-    const std::unique_ptr<QIODevice> in = OpenSource();
-    if (!in->isOpen())
-        fail(BladOdczytu(*in));
-    else {
-        HeaderOnly sink;
-        LoadFromDevice(*in, &sink);
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(BladOdczytu(in));
+        return 1;
     }
+    // What the reading sets aside goes to a file of its own, so a year's file takes the memory of one batch.
+    auto records = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kalvero_import_XXXXXX"));
+    if (!records->open()) {
+        fail(BladOdczytu(*records, QIODevice::ReadWrite));
+        return 1;
+    }
+    Read(in, std::move(records));
     return 1;
 }
 
 bool TZorv_ImportDokMagFromXml::LoadFromData(const QByteArray& data) {
-    m_fileName.clear();
-    m_data = data;
-    const std::unique_ptr<QIODevice> in = OpenSource();
-    HeaderOnly sink;
-    return LoadFromDevice(*in, &sink);
+    m_records.reset();
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    auto records = std::make_unique<QBuffer>();
+    records->open(QIODevice::ReadWrite);
+    return Read(in, std::move(records));
 }
 
-std::unique_ptr<QIODevice> TZorv_ImportDokMagFromXml::OpenSource() const {
-    if (!m_fileName.isEmpty()) {
-        auto f = std::make_unique<QFile>(m_fileName);
-        f->open(QIODevice::ReadOnly);
-        return f;
-    }
-    auto b = std::make_unique<QBuffer>();
-    b->setData(m_data);
-    b->open(QIODevice::ReadOnly);
-    return b;
+bool TZorv_ImportDokMagFromXml::Read(QIODevice& in, std::unique_ptr<QIODevice> records) {
+    Recorder recorder(*records);
+    if (!LoadFromDevice(in, &recorder))
+        return false;
+    if (!recorder.Finish())
+        return fail(BladOdczytu(*records, QIODevice::ReadWrite));
+    m_records = std::move(records);
+    return true;
 }
 
 TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
-    if (!IsStockDocument())
+    if (!IsStockDocument() || !m_records)
         throw EDokMagXmlError(QStringLiteral("Podany plik xml nie jest dokumentem magazynowym Zorv"));
     TDokMagXmlWynik wynik;
     m_asort.clear();
@@ -1005,14 +1153,7 @@ TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
     if (m_c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = ?"), {m_docUid}).toInt() != 1)
         throw EDokMagXmlError(QStringLiteral("Nie znaleziono dokumentu, do którego mają trafić pozycje"));
     Pass pass(*this, wynik);
-    {
-        // Its own reader: the header this one keeps stays for the question, whatever the second reading meets.
-        TZorv_ImportDokMagFromXml reader(m_c, m_docUid);
-        const std::unique_ptr<QIODevice> in = OpenSource();
-        if (!in->isOpen() || !reader.LoadFromDevice(*in, &pass))
-            throw EDokMagXmlError(QStringLiteral("Plik zmienił się od wczytania: %1")
-                                      .arg(in->isOpen() ? reader.ParseError() : BladOdczytu(*in)));
-    }
+    pass.Replay(*m_records);
     pass.Finish();
     tx.commit();
     return wynik;

@@ -62,14 +62,15 @@ struct TDokMagXmlWynik {
 // Adds the lines of a stock-document XML file to an existing document of this database, first adding the
 // dictionary rows and item cards it lacks and translating the assortment tree's ids. Only the tables and columns
 // of its fixed list are read, every value is bound, and all of it goes in one transaction: a refused file, value
-// or row leaves the database as it was. The file is read as a stream, twice (once to check it and show its header,
-// once to import it), and its rows are written in batches: a year's file takes the memory of one batch, so the
-// reader's size limit, which guards the whole tree, does not apply.
+// or row leaves the database as it was. The file is read once, as a stream, when it is loaded: the reading checks
+// it, keeps its header for the question and sets its records aside for Run in a temporary file (the lines made ready
+// to write, the dictionaries' rows as read), and Run writes them in batches. A year's file takes the memory of one
+// batch, so the reader's size limit, which guards the whole tree, does not apply.
 class TZorv_ImportDokMagFromXml : public TZorv_ImportFromXML {
 public:
     TZorv_ImportDokMagFromXml(DbConnection& c, const QString& docUid);
 
-    // Checks the file as the reader does and keeps its header, not its records; Run reads it again.
+    // Checks the file as the reader does and keeps its header; its records are set aside for Run.
     int LoadFromFile(const QString& fileName);
     bool LoadFromData(const QByteArray& data);
 
@@ -88,6 +89,7 @@ public:
     static QString JoinNamePath(const QString& namePath, const QString& name);
 
 private:
+    class Recorder;
     class Pass;
     friend class Pass;
     struct Asort {
@@ -96,7 +98,8 @@ private:
         int localId = 0;
         bool inserted = false;
     };
-    std::unique_ptr<QIODevice> OpenSource() const;
+    // Reads `in` through, setting its records aside in `records`, which are kept when the reading succeeds.
+    bool Read(QIODevice& in, std::unique_ptr<QIODevice> records);
     int NewAsortId(int fileId) const;
     // The file's path in this database's ids; false when a step names an assortment the file does not hold.
     bool TranslateRecPath(const QString& path, QString& out) const;
@@ -104,8 +107,7 @@ private:
 
     DbConnection& m_c;
     QString m_docUid;
-    QString m_fileName; // the file loaded, read again by Run; empty when the data was given
-    QByteArray m_data;
+    std::unique_ptr<QIODevice> m_records; // what the reading set aside for Run
     QList<Asort> m_asort;
 };
 

@@ -1,5 +1,10 @@
 #include "U_DokMagXmlDb.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+
 namespace kalvero {
 
 namespace {
@@ -18,44 +23,171 @@ QString Idents(const QStringList& names, const QString& prefix = {}) {
 
 } // namespace
 
-void XmlBuforLinii(DbConnection& c) {
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.xml_linie_importu"));
-    // The batches as sent: their text is read once, when the lines are written.
-    c.exec(QStringLiteral("CREATE TEMP TABLE xml_linie_importu (partia integer PRIMARY KEY, dane text NOT NULL) "
-                          "ON COMMIT DROP"));
-    c.exec(QStringLiteral("ALTER TABLE pg_temp.xml_linie_importu ALTER COLUMN dane SET STORAGE EXTERNAL"));
+const QStringList& XmlKolumnyLinii() {
+    static const QStringList columns{QStringLiteral("UID"),
+                                     QStringLiteral("WK"),
+                                     QStringLiteral("Indeks"),
+                                     QStringLiteral("Cena"),
+                                     QStringLiteral("CenaBrutto"),
+                                     QStringLiteral("IloscBrutto"),
+                                     QStringLiteral("IloscNetto"),
+                                     QStringLiteral("IloscKlienta"),
+                                     QStringLiteral("VAT"),
+                                     QStringLiteral("CenaZbytuNetto"),
+                                     QStringLiteral("Opis"),
+                                     QStringLiteral("WazneOd"),
+                                     QStringLiteral("CenaZakupu"),
+                                     QStringLiteral("IDKrajuPochTowaru"),
+                                     QStringLiteral("NrPartiiWpr"),
+                                     QStringLiteral("NrZezwSanepidu"),
+                                     QStringLiteral("TerminPrzydDoSpoz"),
+                                     QStringLiteral("UpustProcent"),
+                                     QStringLiteral("IndeksKlienta")};
+    return columns;
 }
 
-void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json) {
-    c.exec(QStringLiteral("INSERT INTO pg_temp.xml_linie_importu (partia, dane) VALUES (?, ?)"),
-           {partia, QString::fromUtf8(json)});
+QByteArray XmlDataCzas(const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second());
+    return QByteArray(text, n);
+}
+
+bool XmlWartoscProsta(QByteArray& out, const QVariant& v, const char* null) {
+    if (v.isNull()) {
+        out += null;
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out += QByteArray::number(v.toLongLong());
+        return true;
+    case QMetaType::Bool:
+        out += v.toBool() ? "true" : "false";
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// A value as jsonb writes it: a text escaped as its output escapes one, a whole number in digits.
+void AppendJsonbValue(QByteArray& out, const QVariant& v) {
+    if (XmlWartoscProsta(out, v, "null"))
+        return;
+    const QByteArray text = v.typeId() == QMetaType::QDateTime ? XmlDataCzas(v.toDateTime()) : v.toString().toUtf8();
+    out += '"';
+    qsizetype plain = 0; // the start of the characters written as they are
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\')
+            continue;
+        out.append(text.constData() + plain, i - plain);
+        plain = i + 1;
+        switch (ch) {
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += "\\u00" + QByteArray::number(ch, 16).rightJustified(2, '0');
+        }
+    }
+    out.append(text.constData() + plain, text.size() - plain);
+    out += '"';
+}
+
+// The keys of a line's jsonb object as it orders them (shorter first, then by their bytes), each with the place of
+// its value and its text up to the value.
+struct KluczJsonb {
+    QByteArray text;
+    int value;
+};
+
+const QList<KluczJsonb>& KluczeJsonb() {
+    static const QList<KluczJsonb> keys = [] {
+        const QStringList names = XmlKolumnyLinii().mid(1);
+        QList<KluczJsonb> out;
+        for (int i = 0; i < names.size(); ++i)
+            out.append({names[i].toLower().toUtf8(), i});
+        std::sort(out.begin(), out.end(), [](const KluczJsonb& a, const KluczJsonb& b) {
+            return a.text.size() != b.text.size() ? a.text.size() < b.text.size() : a.text < b.text;
+        });
+        for (KluczJsonb& k : out)
+            k.text = '"' + k.text + "\": ";
+        return out;
+    }();
+    return keys;
+}
+
+} // namespace
+
+QString XmlSkrotLinii(const QVariantList& values) {
+    // The object's text as jsonb writes it: ", " between the keys.
+    QByteArray text;
+    text.reserve(512);
+    text += '{';
+    for (const KluczJsonb& k : KluczeJsonb()) {
+        if (text.size() > 1)
+            text += ", ";
+        text += k.text;
+        AppendJsonbValue(text, values.value(k.value));
+    }
+    text += '}';
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+void XmlBuforLinii(DbConnection& c) {
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.xml_linie_importu"));
+    // The line table's own types read each value as it is copied in; the hash is compared by its bytes.
+    c.exec(QStringLiteral("CREATE TEMP TABLE xml_linie_importu ON COMMIT DROP AS SELECT CAST(0 AS integer) AS nr, "
+                          "CAST('' AS text) COLLATE \"C\" AS skrot, %1 FROM public.tblDokTransSzcz WITH NO DATA")
+               .arg(Idents(XmlKolumnyLinii())));
+}
+
+void XmlDodajPartieLinii(DbConnection& c, const QByteArray& rows) {
+    c.copyIn(QStringLiteral("COPY pg_temp.xml_linie_importu (nr, skrot, %1) FROM STDIN").arg(Idents(XmlKolumnyLinii())),
+             rows);
 }
 
 TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid) {
-    // A jsonb value's text is the same for the same values (its keys in one order), so it identifies a line's
-    // content; the line's new key is left out of it.
+    // The claims are taken, in file order, before any line is written; the lines they were taken for are found by
+    // their keys' bytes, as the claims hand them back.
+    const QStringList& columns = XmlKolumnyLinii();
     const DbRows r = c.exec(
         QStringLiteral(
-            "WITH w AS (SELECT p.partia, e.nr, e.obj, "
-            "encode(sha256(convert_to((e.obj - 'uid')::text, 'UTF8')), 'hex') AS skrot "
-            "FROM pg_temp.xml_linie_importu p CROSS JOIN LATERAL "
-            "jsonb_array_elements(CAST(p.dane AS jsonb)) WITH ORDINALITY AS e(obj, nr)), "
-            "k AS (SELECT w.*, row_number() OVER (PARTITION BY w.skrot ORDER BY w.partia, w.nr) AS wyst FROM w), "
-            "z AS (SELECT c.UID_Linii FROM sp_ZajmijLinieImportu(CAST(? AS text), "
-            "(SELECT array_agg(k.skrot ORDER BY k.partia, k.nr) FROM k), "
-            "(SELECT array_agg(CAST(k.wyst AS integer) ORDER BY k.partia, k.nr) FROM k), "
-            "(SELECT array_agg(k.obj->>'uid' ORDER BY k.partia, k.nr) FROM k)) AS c), "
-            "n AS (INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, "
-            "WybranaDostawaUID, WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, "
-            "CenaZbytuNetto, Opis, WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, "
-            "TerminPrzydDoSpoz, UpustProcent, IndeksKlienta) "
-            "SELECT l.UID, CAST(? AS text), l.WK, l.Indeks, l.Cena, l.CenaBrutto, l.UID, 1, l.IloscBrutto, "
-            "l.IloscNetto, l.IloscKlienta, l.VAT, false, l.CenaZbytuNetto, l.Opis, l.WazneOd, l.CenaZakupu, "
-            "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz, l.UpustProcent, "
-            "l.IndeksKlienta "
-            "FROM k CROSS JOIN LATERAL jsonb_populate_record(NULL::tblDokTransSzcz, k.obj) AS l "
-            "WHERE l.UID IN (SELECT z.UID_Linii FROM z) ORDER BY k.partia, k.nr RETURNING 1) "
-            "SELECT (SELECT count(*) FROM n) AS dodane, (SELECT count(*) FROM k) AS razem"),
+            "WITH k AS MATERIALIZED (SELECT l.nr, l.skrot, CAST(l.UID AS text) AS uid, "
+            "CAST(row_number() OVER (PARTITION BY l.skrot ORDER BY l.nr) AS integer) AS wyst "
+            "FROM pg_temp.xml_linie_importu l), "
+            "z AS (SELECT CAST(c.UID_Linii AS text) COLLATE \"C\" AS uid FROM (SELECT array_agg(k.skrot ORDER BY k.nr) "
+            "AS s, array_agg(k.wyst ORDER BY k.nr) AS w, array_agg(k.uid ORDER BY k.nr) AS u FROM k) a "
+            "CROSS JOIN LATERAL sp_ZajmijLinieImportu(CAST(? AS text), a.s, a.w, a.u) AS c), "
+            "n AS (INSERT INTO tblDokTransSzcz (UID_MainTab, WybranaDostawaUID, WskaznikZmiany, Zatwierdzone, %1) "
+            "SELECT CAST(? AS text), l.UID, 1, false, %2 FROM pg_temp.xml_linie_importu l "
+            "WHERE CAST(l.UID AS text) COLLATE \"C\" IN (SELECT z.uid FROM z) ORDER BY l.nr RETURNING 1) "
+            "SELECT (SELECT count(*) FROM n) AS dodane, (SELECT count(*) FROM k) AS razem")
+            .arg(Idents(columns), Idents(columns, QStringLiteral("l."))),
         {docUid, docUid});
     TXmlZapisaneLinie out;
     out.dodane = int(r.value(0).integer(QStringLiteral("dodane")));

@@ -3,8 +3,10 @@
 #include "U_DbConnection.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 namespace kalvero {
 
@@ -13,19 +15,33 @@ namespace kalvero {
 // checked by the column's own type as a bound value would be. Table and column names come from the importer's fixed
 // list only.
 
-// The batch store of the lines read before the cards they need: empty, for this transaction only.
+// The columns a line of the file gives, in the order the batches carry them: its new key first.
+const QStringList& XmlKolumnyLinii();
+// The hash a line of the file is known by (its claim, tblZaimportowaneLinie): sha256, in hex, of its values but its
+// key (in the order of XmlKolumnyLinii, without UID) as the server writes them as a jsonb object keyed by the
+// lower-case names of their columns: the text the import has always hashed, so a file read in before is known.
+QString XmlSkrotLinii(const QVariantList& values);
+// A date and time as a line's values carry it, to the hash and to the server: yyyy-MM-ddTHH:mm:ss.
+QByteArray XmlDataCzas(const QDateTime& value);
+// Writes a null (as `null`, the text's own word for it), a whole number in digits or a Boolean as true or false, as
+// every text the import writes them; false for any other value, which each text writes its own way.
+bool XmlWartoscProsta(QByteArray& out, const QVariant& v, const char* null);
+
+// The batch store of the lines read before the cards they need: empty, for this transaction only, its columns typed
+// as the line table's.
 void XmlBuforLinii(DbConnection& c);
-// Adds batch `partia` (a JSON array of lines, in file order) to the store.
-void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json);
+// Adds a batch of lines to the store: COPY text rows of each line's place in the file, its hash and the values of
+// XmlKolumnyLinii. Each value is read by its column's type as it arrives.
+void XmlDodajPartieLinii(DbConnection& c, const QByteArray& rows);
 // What XmlZapiszLinie did: the lines written, and the lines the document held already from the same file.
 struct TXmlZapisaneLinie {
     int dodane = 0;
     int juzDodane = 0;
 };
 // Writes every stored line into document `docUid` in one statement, in file order, each line its own delivery. A
-// line is known by its content (its values but its new key) and which of the file's lines of that content it is; one
-// the document holds already from an earlier reading of the file is not written again (tblZaimportowaneLinie), and a
-// user reading the same file at the same moment waits for this transaction and then writes none of its lines.
+// line is known by its content (its hash) and which of the file's lines of that content it is; one the document
+// holds already from an earlier reading of the file is not written again (tblZaimportowaneLinie), and a user reading
+// the same file at the same moment waits for this transaction and then writes none of its lines.
 TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
 
 // Of a batch of rows given by their key columns only (a JSON array, in file order), the 1-based places of the rows

@@ -73,7 +73,9 @@ bool TZorv_ImportFromXML::LoadFromDevice(QIODevice& in, TXmlRecordSink* sink) {
             if (++depth > MaxDepth)
                 return fail(QStringLiteral("elementy są zagnieżdżone zbyt głęboko"));
             auto e = std::make_unique<TXmlNode>(TXmlNode::Kind::Element, xml.qualifiedName().toString());
-            for (const QXmlStreamAttribute& a : xml.attributes())
+            // Read as a constant list: a list that is not would be copied before its first attribute is read.
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const QXmlStreamAttribute& a : attributes)
                 e->setAttribute(a.qualifiedName().toString(), a.value().toString());
             current = current->append(std::move(e));
             if (sink && !list && sink->IsRecordList(*current))
