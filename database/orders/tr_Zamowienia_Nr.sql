@@ -91,11 +91,15 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV030',
             MESSAGE = format('Numer zamówienia %s jest już nadany innemu zamówieniu.', NEW.Nr);
     END IF;
-    IF NEW.Nr > v_last THEN
-        -- Where the numbering stood stays where it goes on from, should this number leave it nothing.
+    IF NEW.Nr >= v_max AND v_last < v_max THEN
+        -- Where the numbering stood stays where it goes on from, now that this number leaves it nothing. Only then:
+        -- the row written for every typed number would grow by a version a row in a transaction saving many (an
+        -- import, a copy), each found by walking the ones before it.
         UPDATE public.toolNumeracjaZam SET OstatniAuto = greatest(OstatniAuto, v_last),
                                           Pominiete = ARRAY(SELECT p FROM unnest(Pominiete) p WHERE p > v_last)
          WHERE Tabela = v_tabela;
+    END IF;
+    IF NEW.Nr > v_last THEN
         PERFORM setval(v_seq, NEW.Nr, true);
     END IF;
     RETURN NEW;

@@ -209,6 +209,34 @@ TEST_F(OrdersDb, TwoUsersSavingOrdersAtOnce) {
 
 // The reseed: refused to an ordinary login, refused at or below the last number as it stands at the change (not as
 // read before), refused for a table outside the list; accepted above it, and the next order follows it.
+// Orders saved under numbers of their own, many in one transaction (an import, a copy), each move the numbering past
+// them and leave the numbering's own row alone: a row written for each of them would grow by a version an order,
+// each save walking all the versions before it, and a large import would take hours. Its row is written when a
+// number takes the numbering to its top, and the numbering goes on from there as before.
+TEST_F(OrdersDb, OrdersSavedUnderTheirOwnNumbersInOneTransactionLeaveTheNumberingsRowAlone) {
+    {
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) "
+                                 "SELECT 100 + i, 5, current_date, 1 FROM generate_series(1, 300) i"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(sum(n_tup_upd), 0) FROM pg_stat_xact_user_tables "
+                                             "WHERE relname = 'toolnumeracjazam'"))
+                      .toInt(),
+                  0);
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                         "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              401);
+    // The column's last number typed: the numbering goes on from where it stood.
+    db().exec(QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) "
+                             "VALUES (2147483647, 5, current_date, 1)"));
+    EXPECT_EQ(db().scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                         "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              402);
+}
+
 TEST_F(OrdersDb, OrderNumberReseedIsForAdministratorsAndGoesOnlyUp) {
     EXPECT_EQ(ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia")), 7);
     auto zwykly = login();
