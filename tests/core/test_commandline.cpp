@@ -143,10 +143,10 @@ TEST(CommandLine, NewDatabaseWithoutDemoDataHasAWarehouseAndAPeriodAndUpgradesAs
 
 // A database at version 48 holding production orders whose numbers read alike once the blanks and tabs at their ends
 // are dropped and a tab inside is read as a blank (" PA/1" and "<tab>PA/1", "PB 1" and "PB<tab>1"), each with an
-// issue of its own naming it as it was written: the upgrade ends, keeps the orders apart under numbers that read
-// apart, each keeping its own documents, and tells which numbers changed and how many documents went along (an issue
-// whose header and line both name the order is one). A number alone with its reading is only written as it reads,
-// and tells nothing.
+// issue of its own naming it as it was written in its header and its line, and " PA/1" with an own order buying for it
+// in two lines: the upgrade ends, keeps the orders apart under numbers that read apart, each keeping its own
+// documents, and tells which numbers changed and how many documents went along, each once. A number alone with its
+// reading is only written as it reads, and tells nothing.
 TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSaysWhich) {
     const ConnectParams admin = TestServer::adminParams();
     const EmptyDatabase stara;
@@ -189,6 +189,15 @@ TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSay
                 {uid + QStringLiteral("-L"), uid + QStringLiteral("-RW"), QString::fromLatin1(z.ilosc),
                  QString::fromLatin1(z.nr), uid + QStringLiteral("-L")});
         }
+        // An own order buys for " PA/1" in two lines.
+        db.execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (5, 'Hurtownia Łąka');
+            INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+                VALUES ('{ZW-PA}', 1, 5, 1, '2026-03-01', 'przelew', '2026-03-15');
+            INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal, NrZlec) VALUES
+                ('{ZW-PA-1}', '{ZW-PA}', 1, 'M', 5, 0, '23', 1, ' PA/1'),
+                ('{ZW-PA-2}', '{ZW-PA}', 1, 'M', 3, 0, '23', 1, ' PA/1');
+        )"));
     }
     const Outcome up = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), name}), admin.password);
     ASSERT_EQ(up.rc, 0) << up.err.toStdString();
@@ -199,7 +208,7 @@ TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSay
         (QStringList{QStringLiteral("Zlecenie produkcyjne „<TAB>PA/1” ma teraz numer „PA/1” (bez odstępów i "
                                     "tabulatorów na końcach)."),
                      QStringLiteral("Zlecenie produkcyjne „ PA/1” ma teraz numer „PA/1 (2)”: jego numer czytał "
-                                    "się tak samo jak numer zlecenia „PA/1”. Dokumentów przeniesionych z nim: 1."),
+                                    "się tak samo jak numer zlecenia „PA/1”. Dokumentów przeniesionych z nim: 2."),
                      QStringLiteral("Zlecenie produkcyjne „PB<TAB>1” ma teraz numer „PB 1 (2)”: jego numer czytał "
                                     "się tak samo jak numer zlecenia „PB 1”. Dokumentów przeniesionych z nim: 1.")}))
         << up.out.toStdString();
@@ -223,6 +232,9 @@ TEST(CommandLine, AnUpgradeKeepsProductionOrdersWhoseNumbersReadAlikeApartAndSay
                     .toString(),
                 QString::fromLatin1(z.ilosc) + QLatin1Char('@') + uid + QStringLiteral("-RW"));
         }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(DISTINCT NrZlec, ',') FROM tblZamowieniaWlasneSzcz"))
+                      .toString(),
+                  QStringLiteral("PA/1 (2)"));
         // The orders kept apart can be told apart: each still keeps its number while documents name it, and says so
         // with the number as it reads.
         try {
@@ -282,6 +294,19 @@ std::string Uwagi(const QString& out) {
     return Wiersze(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1));
 }
 
+// Makes `baza` a database of the program at version `wersja` holding the orders' warehouse and then `zamowienia`, and
+// upgrades it from the command line as its administrator does.
+Outcome Zaktualizowana(const EmptyDatabase& baza, int wersja, const char* zamowienia) {
+    {
+        DbConnection db;
+        db.open(baza.params());
+        EXPECT_EQ(Schema::upgrade(db, wersja), wersja);
+        db.execScript(QString::fromUtf8(kMagazynZamowien));
+        db.execScript(QString::fromUtf8(zamowienia));
+    }
+    return RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), baza.name()}), TestServer::adminParams().password);
+}
+
 } // namespace
 
 // A database at version 57 holding what the program then left of orders whose documents changed after they were
@@ -291,14 +316,8 @@ std::string Uwagi(const QString& out) {
 // before documents, takes an order its lines no longer cover out of "realised", and tells each line it changed with
 // both figures. Deleting the documents afterwards, as a user does, leaves each line what its documents then hold.
 TEST(CommandLine, AnUpgradeReckonsOrderLinesTheirCountedDocumentsNameFromThemAndSaysWhich) {
-    const ConnectParams admin = TestServer::adminParams();
     const EmptyDatabase stara;
-    {
-        DbConnection db;
-        db.open(stara.params());
-        ASSERT_EQ(Schema::upgrade(db, 57), 57);
-        db.execScript(QString::fromUtf8(kMagazynZamowien));
-        db.execScript(QStringLiteral(R"(
+    const Outcome up = Zaktualizowana(stara, 57, R"(
             INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES
                 ('{Z7}', 7, 5, '2026-03-02', 1, 2), ('{Z8}', 8, 5, '2026-03-02', 1, 3);
             INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana,
@@ -337,9 +356,7 @@ TEST(CommandLine, AnUpgradeReckonsOrderLinesTheirCountedDocumentsNameFromThemAnd
                 ('{KOR-P-MW}', '{KOR-P}', 1, 'M', 5, 1, 1.23, '23', 1, '{PZ-1-M}', '{PZ-1-M}'),
                 ('{KOR-P-NB}', '{KOR-P}', 1, 'N', 2, 1, 1.23, '23', -1, '{PZ-1-N}', '{PZ-1-N}'),
                 ('{KOR-P-NW}', '{KOR-P}', 1, 'N', 1, 1, 1.23, '23', 1, '{PZ-1-N}', '{PZ-1-N}');
-        )"));
-    }
-    const Outcome up = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), stara.name()}), admin.password);
+        )");
     ASSERT_EQ(up.rc, 0) << up.err.toStdString();
     const QString zDokumentow = QStringLiteral(", tyle, ile wykazują dokumenty policzone w realizacji zamówienia.");
     EXPECT_EQ(
@@ -389,14 +406,8 @@ TEST(CommandLine, AnUpgradeReckonsOrderLinesTheirCountedDocumentsNameFromThemAnd
 // kept 4, and with the correction deleted the line showed 10 of 10 with 6 issued. The upgrade brings it back to what
 // the documents hold and says so; deleting the issue then leaves nothing.
 TEST(CommandLine, AnUpgradeTakesBackAWrongFigureAnEarlierUpgradeKeptAsRealisedBeforeDocuments) {
-    const ConnectParams admin = TestServer::adminParams();
     const EmptyDatabase stara;
-    {
-        DbConnection db;
-        db.open(stara.params());
-        ASSERT_EQ(Schema::upgrade(db, 59), 59);
-        db.execScript(QString::fromUtf8(kMagazynZamowien));
-        db.execScript(QStringLiteral(R"(
+    const Outcome up = Zaktualizowana(stara, 59, R"(
             INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status)
                 VALUES ('{Z7}', 7, 5, '2026-03-02', 1, 3);
             INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana,
@@ -408,9 +419,7 @@ TEST(CommandLine, AnUpgradeTakesBackAWrongFigureAnEarlierUpgradeKeptAsRealisedBe
             INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT,
                                          WskaznikZmiany, WybranaDostawaUID, UID_Zrodla)
                 VALUES ('{WZ-1-1}', '{WZ-1}', 1, 'M', 6, 5, 6.15, '23', 1, '{PZ-0-M}', '{Z7-1}');
-        )"));
-    }
-    const Outcome up = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), stara.name()}), admin.password);
+        )");
     ASSERT_EQ(up.rc, 0) << up.err.toStdString();
     EXPECT_EQ(Uwagi(up.out),
               Wiersze({QStringLiteral("Pozycja 0001 (M) zamówienia nr 7: zrealizowana ilość zmieniona z 10 na 6, "
@@ -423,7 +432,8 @@ TEST(CommandLine, AnUpgradeTakesBackAWrongFigureAnEarlierUpgradeKeptAsRealisedBe
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{WZ-1}'"));
     EXPECT_EQ(Zrealizowane(db), "{Z7-1}=0");
     // Upgraded once, it tells nothing again.
-    const Outcome again = RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), stara.name()}), admin.password);
+    const Outcome again =
+        RunCommand(AsAdmin({QStringLiteral("--upgrade-database"), stara.name()}), TestServer::adminParams().password);
     EXPECT_EQ(Uwagi(again.out), "");
 }
 
