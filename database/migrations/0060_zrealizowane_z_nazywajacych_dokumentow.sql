@@ -127,7 +127,10 @@ BEGIN
             UNION ALL
             SELECT false, z.Nr, 1, '', '', z.UID,
                    format('Zamówienie nr %s nie jest już zrealizowane: ma teraz stan „%s”.', z.Nr,
-                          CASE n.Status WHEN 2 THEN 'W trakcie realizacji' ELSE 'Oczekujące' END)
+                          coalesce((SELECT v.VAR_ValueT FROM toolSysVars v
+                                     WHERE v.VAR_Group = 'ZamState' AND v.VAR_ValueI = n.Status
+                                     ORDER BY v.ID LIMIT 1),
+                                   CASE n.Status WHEN 2 THEN 'W trakcie realizacji' ELSE 'Oczekujące' END))
               FROM tmpNieZrealizowane n JOIN tblZamowienia z ON z.UID = n.UID) u
      ORDER BY u.Wlasna, u.Nr, u.Po, u.PozZam COLLATE "C", u.Indeks COLLATE "C", u.UID COLLATE "C";
 END;
