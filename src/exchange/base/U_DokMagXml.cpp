@@ -732,17 +732,20 @@ private:
     // The card's item code, for Run to take its key first. A code that is not one (no number for the card index, a
     // value its type refuses) is left out: Run meets it where the card stands and refuses the file in its words.
     void CardKey(const XmlRow& row) {
+        QVariant wk, indeks;
         try {
-            bool ok = false;
-            const int wk = ValueOf(row, QStringLiteral("WK")).toString().toInt(&ok);
-            const QVariant indeks = ValueOf(row, QStringLiteral("Indeks"));
-            if (!ok || indeks.isNull() || indeks.toString().contains(QChar(0)))
-                return;
-            if (!m_cardKeys.isEmpty())
-                m_cardKeys += ',';
-            m_cardKeys += JsonRow({QStringLiteral("WK"), QStringLiteral("Indeks")}, {wk, indeks.toString()});
+            wk = ValueOf(row, QStringLiteral("WK"));
+            indeks = ValueOf(row, QStringLiteral("Indeks"));
         } catch (const EXmlColumnValue&) {
+            return;
         }
+        bool ok = false;
+        const int nr = wk.toString().toInt(&ok);
+        if (!ok || indeks.isNull() || indeks.toString().contains(QChar(0)))
+            return;
+        if (!m_cardKeys.isEmpty())
+            m_cardKeys += ',';
+        m_cardKeys += JsonRow({QStringLiteral("WK"), QStringLiteral("Indeks")}, {nr, indeks.toString()});
     }
 
     void FlushLines() {
