@@ -134,6 +134,11 @@ TEST_F(LineValuesTest, EveryStatementValuesALineAsItsDocumentDoes) {
         {"Zestawienie wartościowe dokumentami",
          QStringLiteral("SELECT KodDok, Wartosc FROM rp_ZestDokKod(%1, 1, 1, 0, NULL, 0)"),
          QStringLiteral("SELECT KodDok, netto FROM linie")},
+        {"Zestawienie wartościowe dokumentami z uwzględnieniem sprzedaży",
+         QStringLiteral("SELECT KodDok::text, Wartosc FROM rp_ZestDokKodF(%1, 1, 1, 0, NULL) UNION ALL SELECT 'F/' || "
+                        "KodDok, WartoscS FROM rp_ZestDokKodF(%1, 1, 1, 0, NULL) WHERE IloscS <> 0"),
+         QStringLiteral("SELECT KodDok::text, netto FROM linie UNION ALL SELECT 'F/' || KodDok, netto FROM linie WHERE "
+                        "faktura <> ''")},
         {"Analiza obrotu indeksami",
          QStringLiteral("SELECT KodDok || '/' || NrDok || '/' || Indeks, Wartosc FROM rp_AnObrInd(%1, 1, NULL, NULL, "
                         "NULL, NULL, NULL, NULL, NULL, NULL, 0, 0)"),
@@ -161,12 +166,17 @@ TEST_F(LineValuesTest, EveryStatementValuesALineAsItsDocumentDoes) {
          QStringLiteral("SELECT KodDok || '/' || Indeks, WartoscDok FROM rp_ZestDokumLasy(%1, 1, NULL, NULL, NULL, "
                         "NULL, 2)"),
          QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie")},
+        {"Obroty drewna",
+         QStringLiteral("SELECT Indeks, WartoscDok FROM rp_ZestObrotyLasy(%1, 1, NULL, NULL, NULL, NULL, 3)"),
+         QStringLiteral("SELECT indeks, netto FROM linie")},
         {"Realizacja zleceń",
          QStringLiteral("SELECT NrZlecenia, Faktury FROM rp_RealizacjaZlecen(1, '2024-04-30', 0, NULL)"),
          QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
         // Whole złoty of each goods code (an item without one by its name).
         {"Intrastat", QStringLiteral("SELECT coalesce(KodPCN, Opis), WartoscF FROM rp_Intrastat(1, '1', %1)"),
          QStringLiteral("SELECT pcn, round(sum(netto), 0) FROM linie WHERE KodDok = 101 GROUP BY pcn")},
+        {"Intrastat, razem", QStringLiteral("SELECT 'razem', WartoscFo FROM rp_IntrastatOg(1, '1', %1)"),
+         QStringLiteral("SELECT 'razem', round(sum(netto), 0) FROM linie WHERE KodDok = 101 AND pcn = '09011100'")},
         // The sales statements value the sales documents, net-priced or gross-priced, as those state their totals.
         {"Sprzedaż fakturami, netto",
          QStringLiteral("SELECT NrFaktury, WartNetto FROM rp_SprzFakt(0, %1, 0, 0, 1, NULL, NULL, NULL, NULL, NULL, "
@@ -180,6 +190,28 @@ TEST_F(LineValuesTest, EveryStatementValuesALineAsItsDocumentDoes) {
          QStringLiteral("SELECT 'netto', Netto FROM rp_RejestrVAT_zal(%1, 1, 'WSZYSTKIE', NULL, 0) UNION ALL "
                         "SELECT 'brutto', Brutto FROM rp_RejestrVAT_zal(%1, 1, 'WSZYSTKIE', NULL, 0)"),
          QStringLiteral("SELECT 'netto', netto FROM dokumenty UNION ALL SELECT 'brutto', brutto FROM dokumenty")},
+        {"Rejestr sprzedaży szczegółowy",
+         QStringLiteral("SELECT 'N/' || NrFaktury, Netto FROM rp_RejestrSzcz_zal(%1, 1, 'WSZYSTKIE', NULL, 0) UNION "
+                        "ALL SELECT 'B/' || NrFaktury, Brutto FROM rp_RejestrSzcz_zal(%1, 1, 'WSZYSTKIE', NULL, 0)"),
+         QStringLiteral("SELECT 'N/' || nr, netto FROM dokumenty UNION ALL SELECT 'B/' || nr, brutto FROM "
+                        "dokumenty")},
+        {"Sprzedaż wg stawek VAT",
+         QStringLiteral("WITH x AS (SELECT * FROM rp_SprzVAT(0, %1, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)) SELECT 'netto', WartNetto FROM x "
+                        "UNION ALL SELECT 'brutto', WartBrutto FROM x"),
+         QStringLiteral("SELECT 'netto', netto FROM dokumenty UNION ALL SELECT 'brutto', brutto FROM dokumenty")},
+        {"Sprzedaż asortymentowa",
+         QStringLiteral("WITH x AS (SELECT * FROM rp_SprzAsort(0, %1, 0, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)) SELECT 'netto', WartNetto "
+                        "FROM x UNION ALL SELECT 'brutto', WartBrutto FROM x"),
+         QStringLiteral("SELECT 'netto', netto FROM dokumenty UNION ALL SELECT 'brutto', brutto FROM dokumenty")},
+        {"Sprzedaż indeksami",
+         QStringLiteral("WITH x AS (SELECT * FROM rp_SprzInd(%1, 0, 0, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 0, NULL, NULL, NULL, "
+                        "NULL)) SELECT 'netto', WartNetto FROM x UNION ALL SELECT 'brutto', WartBrutto FROM x"),
+         QStringLiteral("SELECT 'netto', netto FROM dokumenty UNION ALL SELECT 'brutto', brutto FROM dokumenty")},
+        {"Należności", QStringLiteral("SELECT NrFaktury, BruttoZ FROM Fn_Zest_Naleznosci('2024-04-30', 1, NULL, NULL)"),
+         QStringLiteral("SELECT nr, brutto FROM dokumenty")},
         {"Statystyka sprzedaży",
          QStringLiteral("SELECT DISTINCT 'FV', NettoOg FROM rp_StatZakupuSprz(%1, 0, NULL, NULL, NULL, NULL, NULL, "
                         "NULL, 1, 1)"),
