@@ -14,9 +14,8 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT h.KodDok, kd.Nazwa, kd.Rodzaj, kd.FnDok, h.IDOdbWew, h.Zamowienie, h.UID_DokSprzedazy, l.WK, k.Konto_Mat,
            k.Asortyment, k.Grupy, coalesce(a.il, 0), coalesce(a.w, 0),
-           l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
-                                    * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())),
-                                    2)
+           l.WskaznikZmiany * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent,
+                                                   Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())))
       FROM tblDokTrans h
       JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
       JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

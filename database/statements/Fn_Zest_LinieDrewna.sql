@@ -16,7 +16,7 @@ AS $$
            h.IDOdbiorcy, h.Nr_Faktury, h.idZSLPNadLesnictwo, s.Zatwierdzone, s.UID, s.WK, s.Indeks, ko.Nazwa, ko.JM,
            s.VAT, upper(btrim(coalesce(nullif(btrim(s.ZSLPJmKlienta), ''), ko.JM))),
            s.WskaznikZmiany * s.IloscBrutto,
-           s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent), 2),
+           s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1),
            coalesce((SELECT round(sum(abs(m.Ilosc) * m.CenaZakupu), 2) FROM tblDokTransSzczDostawy m
                       WHERE m.LiniaC = s.UID::text), 0) * s.WskaznikZmiany
       FROM tblDokTrans h

@@ -22,7 +22,8 @@ BEGIN
     WITH l AS (
         SELECT CASE WHEN p_Uklad = 2 THEN coalesce(kl.IDPlatnika, h.IDOdbiorcy) ELSE h.IDOdbiorcy END AS odb,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm, k.Rodzaj,
-               s.WskaznikZmiany * s.IloscBrutto AS il, Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena, h.KodDok,
+               s.WskaznikZmiany * s.IloscBrutto AS il, Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena,
+               Fn_Zest_WartoscLinii(s.WskaznikZmiany * s.IloscBrutto, s.Cena, s.UpustProcent, 1) AS w, h.KodDok,
                (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar AS nr,
                h.Data_wystawienia AS dw, h.Nr_dokum AS nrn
           FROM tblDokTrans h
@@ -45,7 +46,7 @@ BEGIN
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
     v AS (
-        SELECT l.*, round(l.il * l.Cena, 2) AS w, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
+        SELECT l.*, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
           FROM l LEFT JOIN LATERAL (
                    -- What the stock engine booked for the line, found through its allocations' index.
                    SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a

@@ -20,7 +20,8 @@ AS $$
                coalesce(nullif(btrim(d.Waluta), ''), Fn_WalutaKrajowa()) AS waluta,
                CASE WHEN coalesce(d.Kurs, 0) = 0 THEN 1 ELSE d.Kurs END AS kurs,
                coalesce(-a.Ilosc, abs(s.IloscBrutto) * s.WskaznikZmiany) AS il, coalesce(a.CenaZakupu, 0) AS cz,
-               Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena, b.Data_wystawienia AS dz, a.ID AS aid
+               Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena, s.Cena AS cn, s.UpustProcent AS up,
+               b.Data_wystawienia AS dz, a.ID AS aid
           FROM tblDokTrans d
           JOIN tslKodyDok kd ON kd.Nr_Mag = d.Nr_Mag AND kd.KodDok = d.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
@@ -39,8 +40,8 @@ AS $$
                     WHERE (k.lo IS NULL OR d.KodDok >= k.lo) AND (k.hi IS NULL OR d.KodDok <= k.hi)))
     ),
     v AS (
-        SELECT r.*, round(r.il * r.cz, 2) AS wpz, round(r.il * r.Cena * r.kurs, 2) AS wrz,
-               round(r.il * r.Cena, 2) AS wr, round(round(r.il * r.cz, 2) / r.kurs, 2) AS wp
+        SELECT r.*, round(r.il * r.cz, 2) AS wpz, Fn_Zest_WartoscLinii(r.il, r.cn, r.up, r.kurs) AS wrz,
+               Fn_Zest_WartoscLinii(r.il, r.cn, r.up, 1) AS wr, round(round(r.il * r.cz, 2) / r.kurs, 2) AS wp
           FROM r
     ),
     szcz AS (

@@ -1,7 +1,8 @@
 -- The positions of the monthly Intrastat declaration: the stock documents of the period in the declared direction
 -- (p_Co 1 receipts, otherwise issues) of the warehouse (every warehouse when p_NrMag is empty), whose client is in
 -- another country than the warehouse and which carry a transaction code. They are summed by country, delivery terms,
--- transaction, transport, goods code and country of origin; masses are whole kilograms and values whole zloty.
+-- transaction, transport, goods code and country of origin; masses are whole kilograms and values whole zloty,
+-- summed from the lines' values as the documents state them (after discount, in zloty).
 -- Lines of items without a goods code cannot be declared: they come last, with lp 1, so that the printout shows them
 -- and the declaration file stops before them. Declared positions have lp 0.
 DROP FUNCTION IF EXISTS rp_Intrastat(integer, text, text, text);
@@ -22,8 +23,10 @@ AS $$
                CASE WHEN lower(ko.JM) = 'kg' THEN 1
                     WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
                     ELSE coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc END AS kg_jm,
-               abs(ds.IloscBrutto) * ds.WskaznikZmiany * ds.Cena
-                   * CASE WHEN coalesce(dt.Kurs, 0) = 0 THEN 1 ELSE dt.Kurs END AS wartosc
+               ds.WskaznikZmiany * Fn_Zest_WartoscLinii(abs(ds.IloscBrutto), ds.Cena, ds.UpustProcent,
+                                                        Fn_Zest_KursDokumentu(dt.Waluta, dt.Kurs,
+                                                                              (SELECT Fn_WalutaKrajowa())))
+                   AS wartosc
           FROM tblDokTrans dt
           JOIN tslKodyDok kd ON kd.Nr_Mag = dt.Nr_Mag AND kd.KodDok = dt.KodDok
           JOIN tslMagazyn m ON m.Nr_Mag = dt.Nr_Mag

@@ -11,7 +11,8 @@ AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (
         SELECT h.UID, h.Data_wystawienia, h.Nr_Faktury, h.Nr_dokum, h.IDOdbiorcy,
-               coalesce((SELECT sum(s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent), 2)) FROM tblDokTransSzcz s
+               coalesce((SELECT sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1))
+                           FROM tblDokTransSzcz s
                           WHERE s.UID_MainTab = h.UID), 0) AS netto
           FROM tblDokTrans h
          WHERE (h.Nr_Mag = p_NrMag

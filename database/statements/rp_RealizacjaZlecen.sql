@@ -15,7 +15,9 @@ AS $$
         SELECT z.*,
                coalesce((SELECT sum(round(coalesce(s.Cena, 0) * coalesce(s.Ilosc, 0), 2)) FROM tslNryZlecenSzcz s
                           WHERE s.UID_MainTab = z.UID), 0) AS wart,
-               coalesce((SELECT sum(round(d.WskaznikZmiany * d.IloscBrutto * d.Cena, 2))
+               coalesce((SELECT sum(Fn_Zest_WartoscLinii(d.WskaznikZmiany * d.IloscBrutto, d.Cena, d.UpustProcent,
+                                                         Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                               (SELECT Fn_WalutaKrajowa()))))
                            FROM tblDokTransSzcz d JOIN tblDokTrans h ON h.UID = d.UID_MainTab
                           WHERE h.UID_DokSprzedazy IS NOT NULL AND h.Data_wystawienia < p_Data + 1
                             AND lower(btrim(translate(coalesce(nullif(d.NrZlecenia, ''), h.NrZlecenia), E'\t', ' ')))

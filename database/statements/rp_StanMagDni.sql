@@ -33,8 +33,9 @@ BEGIN
                 GROUP BY 1),
          s AS (SELECT h.Data_wystawienia::date AS Data,
                       sum(l.WskaznikZmiany
-                          * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
-                                  * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())), 2)) AS v
+                          * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent,
+                                                 Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa()))))
+                          AS v
                  FROM tblDokTrans h
                  JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok AND kd.FnDok = 2
                  JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

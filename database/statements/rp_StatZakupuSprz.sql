@@ -24,8 +24,9 @@ AS $$
     zak AS (
         SELECT h.IDOdbiorcy AS odb, h.Nr_Mag AS mag, s.WK, s.Indeks, ko.Nazwa AS nazwa, ko.Asortyment AS asort,
                s.WskaznikZmiany * s.IloscBrutto AS il,
-               s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent) * CASE WHEN coalesce(h.Kurs, 0) = 0 THEN 1
-                                                                      ELSE h.Kurs END, 2) AS wa
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent,
+                                                       Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                             (SELECT Fn_WalutaKrajowa()))) AS wa
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID

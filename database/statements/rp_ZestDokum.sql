@@ -33,6 +33,7 @@ BEGIN
                          nullif(kl.Ulica, ''))::varchar AS adres,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm,
                s.WskaznikZmiany * s.IloscBrutto AS il,
+               CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END AS cn, s.UpustProcent AS up,
                Fn_CenaPoRabacie(CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent) AS cr,
                Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())) AS kurs,
                coalesce(s.Konto, '')::varchar AS konto, coalesce(s.NrPartiiWpr, '')::varchar AS partia,
@@ -59,7 +60,7 @@ BEGIN
                    = lower(btrim(translate(p_Zlecenie, E'\t', ' '))))
     ),
     v AS (
-        SELECT l.*, round(round(l.il * l.cr, 2) * l.kurs, 2) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
+        SELECT l.*, Fn_Zest_WartoscLinii(l.il, l.cn, l.up, l.kurs) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
           FROM l LEFT JOIN LATERAL (
                    -- What the stock engine booked for the line, found through its allocations' index.
                    SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a

@@ -1,5 +1,6 @@
--- Stock documents of a period by document code and item: the quantity, the values at the realisation price (net, or
--- gross when p_CenaR is 1) and at the stock price, the number of lines (deliveries) and the net quantity. p_Co 1 keys
+-- Stock documents of a period by document code and item: the quantity, the value at the realisation price (net, or
+-- gross when p_CenaR is 1) as the document states each line (Fn_Zest_WartoscLinii: after the line's discount, in the
+-- home currency), the value at the stock price, the number of lines (deliveries) and the net quantity. p_Co 1 keys
 -- the items by their KWiU classification instead of their code; p_LoginUz (empty for all) keeps one user's documents.
 -- Filters as in rp_ZestDokum.
 CREATE OR REPLACE FUNCTION rp_ZestDokumInd(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer, p_WK integer,
@@ -25,8 +26,9 @@ BEGIN
                (CASE WHEN p_Co = 1 THEN coalesce(kw.Nazwa, '') ELSE ko.Nazwa END)::varchar AS nazwa,
                ko.JM::varchar AS jm, s.UID AS luid, s.WskaznikZmiany * s.IloscBrutto AS il,
                s.WskaznikZmiany * coalesce(s.IloscNetto, s.IloscBrutto) AS iln,
-               round(s.WskaznikZmiany * s.IloscBrutto * CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   AS wr
+               Fn_Zest_WartoscLinii(s.WskaznikZmiany * s.IloscBrutto,
+                                    CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent,
+                                    Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa()))) AS wr
           FROM tblDokTrans h
           JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID

@@ -278,6 +278,49 @@ TEST_F(QuickSale, ReceiptOfThreeLinesIsSavedPrintedAndPaid) {
     EXPECT_EQ(prints.size(), 2);
 }
 
+// A receipt is reckoned from its gross prices: before it is issued the line panel already shows the sum the receipt,
+// its amount to pay and the cash desk will take, not the net sum with its VAT. 3 × 39.98 (32.50 net) is 119.94 gross
+// with 22.43 VAT out of it, where 3 × 32.50 = 97.50 net and its 22.43 VAT make 119.93.
+TEST_F(QuickSale, AReceiptsLinePanelShowsTheReceiptsGrossSum) {
+    db().exec(QStringLiteral("UPDATE tblCennik SET CenaZbytuNetto = 32.50 WHERE Indeks = 'V23'"));
+    TF_SzybkaFaktura w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    wybierz(w, QStringLiteral("Paragon"), 1);
+    w.NavDok()->BtnClick(navbADD);
+    w.NavDok()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.PageCtrl()->currentIndex(), 1) << harness->dialogs.join(u'|').toStdString();
+    pozycja(w, "miIndeks", QStringLiteral("V23"), QStringLiteral("3"));
+    EXPECT_EQ(w.PozDataSet()->fieldByName(QStringLiteral("CenaBrutto")).asCurrency()->toFixed(2),
+              QStringLiteral("39.98"));
+    w.NavPoz()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    w.OdswiezPodsumowanie();
+    const auto panel = [&w] {
+        QStringList t;
+        for (const char* name : {"labdbW_Netto", "labdbW_Vat", "labdbW_Brutto"})
+            t << w.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return t.join(u' ').toStdString();
+    };
+    EXPECT_EQ(panel(), "97,51 22,43 119,94");
+    shot(&w, QStringLiteral("szybka_paragon_panel"));
+
+    w.PageCtrl()->setCurrentIndex(2);
+    w.NavFa()->BtnClick(navbADD);
+    w.NavFa()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(WartoscBrutto)::numeric(19,2)::text FROM "
+                                         "sp_DokSprzedazySuma(?)"),
+                          {w.DokSprzUID()})
+                  .toString(),
+              QStringLiteral("119.94"));
+    w.PageCtrl()->setCurrentIndex(2);
+    EXPECT_TRUE(w.DoZaplaty().startsWith(QStringLiteral("119,94"))) << w.DoZaplaty().toStdString();
+    w.PageCtrl()->setCurrentIndex(1);
+    w.OdswiezPodsumowanie();
+    EXPECT_EQ(panel(), "97,51 22,43 119,94") << "the issued receipt reads the same";
+}
+
 // The receipt saved in the quick sale walks to the fiscal printer through the program's own print service and report
 // dispatcher: the first save sends it, a save after it was fiscalised leaves the fiscal printer out through the request
 // alone, with the settings untouched throughout.

@@ -1049,7 +1049,8 @@ void TF_SzybkaFaktura::OdswiezPodsumowanie() {
     Przywroc<bool> busy(m_timerBusy, true);
     {
         if (!m_dokTransUID.isEmpty())
-            if (const auto p = StockDb::Podsumowanie(conn(), m_dokTransUID)) {
+            // Summed as the kind chosen will state it: a receipt's panel shows the receipt's gross, not net plus VAT.
+            if (const auto p = StockDb::Podsumowanie(conn(), m_dokTransUID, m_typDokSprz)) {
                 m_labPodsIlosc->setText(ObetnijIlosc(p->ilosc.isEmpty() ? QStringLiteral("0") : p->ilosc, 3));
                 m_labNetto->setText(FormatNumber(p->netto, 2));
                 m_labVat->setText(FormatNumber(p->vat, 2));

@@ -170,8 +170,9 @@ QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString
     return out;
 }
 
-std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid) {
-    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_PodsumowanieDokTrans(?)"), {dokUid});
+std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid, const QString& typDokSprz) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_PodsumowanieDokTrans(?, ?)"),
+                               {dokUid, typDokSprz.isEmpty() ? QVariant() : QVariant(typDokSprz)});
     if (rows.isEmpty())
         return std::nullopt;
     const DbRow& r = rows.first();

@@ -61,7 +61,9 @@ std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, 
 // Data_wystawienia, NrPartii, DataWaznosci), as a statement for a list dataset, and read as typed rows.
 TBoundSql Dostawy(int nrMag, int wk, const QString& indeks);
 QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks);
-std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid);
+// The document's totals as its sales document states them; one not yet bound to a sales document is summed as the
+// sales kind `typDokSprz` will state it (empty: as a net-priced document).
+std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid, const QString& typDokSprz = {});
 // The client's name; nullopt when there is no such client.
 std::optional<QString> NazwaOdbiorcy(DbConnection& c, int idOdbiorcy);
 // The client's default currency, empty when none.
