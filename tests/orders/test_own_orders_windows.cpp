@@ -389,3 +389,53 @@ TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit)
     QTRY_COMPARE(Currency::tryParse(box->text().replace(u',', u'.')).value_or(Currency()).toFixed(3),
                  QStringLiteral("12.000"));
 }
+
+// An own order received from keeps its delivery warehouse, where its receipts count: the box changed and the order
+// saved is refused naming the order, the order stays in editing with what was chosen, and the database keeps the
+// warehouse and what was received; cancelled, the box shows the warehouse kept.
+TEST_F(OwnOrdersWindows, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
+    const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
+    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, 1), (-1, ?, 4)"),
+              {role, role});
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                             "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
+              {role});
+    start(loginParams(role, QStringLiteral("Haslo-1")));
+    harness->MainWindow(true);
+    F_MDI->SetMenuForLogin(-1, role);
+    auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
+    ASSERT_TRUE(z);
+    z->WygenerujPZ();
+    auto* w = qobject_cast<TF_SelectPozDoDok*>(FindOpenForm(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Zapisz()) << harness->dialogs.join('|').toStdString();
+    QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("10"));
+
+    z->PobierzZamowieniaWlasne();
+    z->NavMain()->BtnClick(navbEDIT);
+    ASSERT_TRUE(z->ZamWlDataSet()->isEditing());
+    auto* mag = z->findChild<QComboBox*>(QStringLiteral("listMagazyn"));
+    ASSERT_TRUE(mag);
+    const int czwarty = mag->findData(4);
+    ASSERT_GE(czwarty, 0);
+    mag->setCurrentIndex(czwarty);
+    emit mag->activated(czwarty);
+    harness->dialogs.clear();
+    z->NavMain()->BtnClick(navbUPDATE);
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(
+        QStringLiteral("Zamówienie własne nr %1 jest już realizowane: nie można zmienić jego magazynu dostawy")
+            .arg(db().scalar(QStringLiteral("SELECT Nr FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt())))
+        << harness->dialogs.first().toStdString();
+    EXPECT_TRUE(z->ZamWlDataSet()->isEditing());
+    EXPECT_EQ(mag->currentData().toInt(), 4);
+    SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_magazyn_realizowanego"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NrMagDostawy FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt(),
+              1);
+    EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("10"));
+
+    z->NavMain()->BtnClick(navbCANCEL);
+    EXPECT_FALSE(z->ZamWlDataSet()->isEditing());
+    EXPECT_EQ(mag->currentData().toInt(), 1);
+}
