@@ -97,7 +97,8 @@ protected:
 
 // One user counts a document into its order while another (the same clerk at a second window) changes it and holds
 // the change open: the count waits for the change and counts what the document then holds, and whatever later
-// changes it follows. A header deleted meanwhile leaves nothing counted.
+// changes it follows. A header deleted meanwhile leaves nothing counted, and so does the order moved meanwhile to
+// another warehouse, where the document does not count.
 TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
     QString clerk;
     auto first = login(&clerk);
@@ -121,6 +122,8 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         {"an own order's receipt line deleted", true, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"an own order's receipt line cut", true, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?",
          "1", "0"},
+        {"its order moved to another warehouse", false,
+         "UPDATE tblZamowienia SET Dok_NrMag = 4 WHERE UID = '{ZAM-1}' AND ?::text IS NOT NULL", "0", "0"},
     };
     int n = 0;
     for (const auto& k : cases) {
@@ -139,13 +142,18 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         first->exec(QStringLiteral("COMMIT"));
         ws.join();
         const bool deleted = QByteArray(k.change).startsWith("DELETE FROM tblDokTrans ");
-        EXPECT_EQ(ws.sqlState, deleted ? QStringLiteral("KV031") : QString()) << ws.message.toStdString();
+        const bool moved = QByteArray(k.change).startsWith("UPDATE tblZamowienia ");
+        EXPECT_EQ(ws.sqlState, deleted ? QStringLiteral("KV031")
+                               : moved ? QStringLiteral("KV352")
+                                       : QString())
+            << ws.message.toStdString();
         EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.counted));
         EXPECT_EQ(rozbieznosci().toStdString(), "");
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaDokumenty WHERE UID_Dok = ?"), {dok}).toInt(),
-            deleted ? 0 : 1);
+            deleted || moved ? 0 : 1);
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {dok});
+        db().exec(QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 1 WHERE UID = '{ZAM-1}'"));
         EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.after));
         EXPECT_EQ(rozbieznosci().toStdString(), "");
     }
