@@ -73,10 +73,11 @@ INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Akronim, Nazwa_Firmy, Ulica, Miasto,
      '7750000004', 'przelew', 30)
 ON CONFLICT DO NOTHING;
 
--- An opening balance, so the warehouse has stock to work with.
+-- An opening balance, so the warehouse has stock to work with. One there already is left as it is (asked first: the
+-- numbering hands a document its number before any conflict could pass it over, and would skip one).
 INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
-VALUES ('{DE300000-0000-0000-0000-000000000001}', 1, 112, 0, date_trunc('year', current_date)::date, 1, 'ZŁ')
-ON CONFLICT DO NOTHING;
+SELECT '{DE300000-0000-0000-0000-000000000001}', 1, 112, 0, date_trunc('year', current_date)::date, 1, 'ZŁ'
+WHERE NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = '{DE300000-0000-0000-0000-000000000001}');
 INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WskaznikZmiany,
                              WybranaDostawaUID)
 SELECT u, '{DE300000-0000-0000-0000-000000000001}', 1, i, q, c, round(c * (1 + v / 100.0), 4), v::text, 1, u

@@ -172,7 +172,15 @@ BEGIN
     FOR m IN
         SELECT t.Stary, t.Nowy, t.Zostaje, (SELECT k.Nowy FROM tmpNoweNumery k WHERE k.Klucz = t.Klucz AND k.Zostaje)
                    AS Wspolny,
-               (SELECT count(*) FROM tmpNumeryDokumentow d WHERE d.nowy = t.Nowy) AS Dokumentow
+               -- Documents, not their rows: a stock document whose header and lines name the order is one, and
+               -- so is an own order with several lines for it.
+               (SELECT count(DISTINCT CASE d.tabela
+                                          WHEN 'H' THEN 'D' || lower(d.uid::text)
+                                          WHEN 'L' THEN 'D' || (SELECT lower(l.UID_MainTab::text)
+                                                                   FROM tblDokTransSzcz l WHERE l.UID = d.uid)
+                                          ELSE 'Z' || (SELECT lower(w.UIDMain::text)
+                                                         FROM tblZamowieniaWlasneSzcz w WHERE w.UID = d.uid) END)
+                  FROM tmpNumeryDokumentow d WHERE d.nowy = t.Nowy) AS Dokumentow
           FROM tmpNoweNumery t
          WHERE t.Nowy <> t.Stary
          ORDER BY t.Klucz, NOT t.Zostaje, t.Nowy

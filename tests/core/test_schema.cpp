@@ -204,7 +204,11 @@ TEST_F(DbTest, DemonstrationDataLoadsWithStock) {
     const DbRows kasy = db().exec(QStringLiteral("SELECT * FROM sp_ListaKasUzytkownika(session_user::varchar)"));
     ASSERT_EQ(kasy.size(), 1);
     EXPECT_EQ(kasy.first().str(QStringLiteral("Nazwa")), QStringLiteral("Kasa główna"));
-    // Loading it twice adds nothing.
+    // Loading it twice adds nothing, nor takes the opening balance's numbering a number on.
+    const QString numeracja =
+        QStringLiteral("SELECT OstatniNr FROM toolNumeracjaDok WHERE Nr_Mag = 1 AND KodDok = 112");
+    const int numer = db().scalar(numeracja).toInt();
     Schema::loadDemoData(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 6);
+    EXPECT_EQ(db().scalar(numeracja).toInt(), numer);
 }

@@ -3,10 +3,12 @@
 #include "ExchangeFixture.h"
 #include "U_DokMagXml.h"
 #include "U_DokMagXmlDb.h"
+#include "U_ImportDokMagFromTXT.h"
 #include "Waits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,38 @@ protected:
     QByteArray exported(int mode, const QString& uid) {
         TZorv_EksportDokMagToXml w(db(), mode, uid);
         return w.GetXmlText();
+    }
+    // The stock window's import of the file at `path` into document `doc` on `c`: its result, or what it was refused
+    // with.
+    static void importuj(DbConnection& c, const QString& doc, const QString& path, TDokMagXmlWynik& wynik,
+                         QString& blad) {
+        try {
+            TZorv_ImportDokMagFromXml imp(c, doc);
+            if (imp.LoadFromFile(path) == 1)
+                wynik = imp.Run();
+        } catch (const std::exception& e) {
+            blad = QString::fromUtf8(e.what());
+        }
+    }
+    // Runs `work` for each of `users` users on a connection of its own to the second database, all started while a
+    // third user holds what `hold` takes in its transaction and seen waiting for it; then the third lets go and each
+    // is joined. The workstations are kept in `stanowiska` for what the server told them.
+    void naRaz(int users, const QString& hold, const std::function<void(DbConnection&, int)>& work,
+               std::vector<std::unique_ptr<Workstation>>& stanowiska) {
+        const ConnectParams p = secondParams();
+        // Held here, so that a failed wait lets the users go before the caller joins them.
+        DbConnection trzeci;
+        trzeci.open(p);
+        trzeci.beginTransaction();
+        trzeci.exec(hold);
+        for (int i = 0; i < users; ++i) {
+            stanowiska.push_back(std::make_unique<Workstation>());
+            stanowiska.back()->start(p, [work, i](DbConnection& c) { work(c, i); });
+            ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the third";
+        }
+        trzeci.commit();
+        for (auto& s : stanowiska)
+            s->join();
     }
     int towary = 0, napoje = 0;
     QString przyjecie, dostawa, wydanie, l1;
@@ -356,33 +390,17 @@ TEST_P(DokMagXmlAtOnce, EachNewRowIsMadeOnceAndEveryDocumentGetsItsLines) {
                                 "IDOdbiorcy, Waluta) VALUES (?, 1, 101, 0, '2024-03-06', 1, 'ZŁ')"),
                  {docs.last()});
     }
-    const ConnectParams p = secondParams();
     std::vector<TDokMagXmlWynik> wyniki(users);
     std::vector<QString> bledy(users);
     std::vector<std::unique_ptr<Workstation>> stanowiska;
-    // Declared last so that a failed wait lets the users go before they are joined.
-    DbConnection trzeci;
-    trzeci.open(p);
-    trzeci.beginTransaction();
-    trzeci.exec(QStringLiteral("LOCK TABLE tslKartMag, tslJednostkaMiary, tslVAT, tslKraje, tslAsortyment, tblKartOp "
-                               "IN SHARE MODE"));
-    for (int i = 0; i < users; ++i) {
-        stanowiska.push_back(std::make_unique<Workstation>());
-        stanowiska.back()->start(p, [&, i](DbConnection& c) {
-            try {
-                TZorv_ImportDokMagFromXml imp(c, docs[i]);
-                if (imp.LoadFromFile(path) == 1)
-                    wyniki[i] = imp.Run();
-            } catch (const std::exception& e) {
-                bledy[i] = QString::fromUtf8(e.what());
-            }
-        });
-        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits at the first insert";
-    }
-    trzeci.commit();
+    naRaz(
+        users,
+        QStringLiteral("LOCK TABLE tslKartMag, tslJednostkaMiary, tslVAT, tslKraje, tslAsortyment, tblKartOp IN SHARE "
+                       "MODE"),
+        [&](DbConnection& c, int i) { importuj(c, docs[i], path, wyniki[i], bledy[i]); }, stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
     int dodaneKarty = 0;
     for (int i = 0; i < users; ++i) {
-        stanowiska[i]->join();
         EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
         EXPECT_EQ(bledy[i].toStdString(), "") << "user " << i;
         EXPECT_EQ(wyniki[i].linie, 1) << "user " << i;
@@ -403,6 +421,145 @@ TEST_P(DokMagXmlAtOnce, EachNewRowIsMadeOnceAndEveryDocumentGetsItsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Uzytkownicy, DokMagXmlAtOnce, ::testing::Values(2, 4));
+
+// What the file says of the assortment tree, and whether the receiving database holds the tree already.
+struct Drzewo {
+    const char* name;
+    bool wPliku;
+    bool wBazie;
+};
+const Drzewo kDrzewa[] = {
+    {"no assortment tree", false, false},
+    {"a tree the database holds", true, true},
+    {"a tree new to the database", true, false},
+};
+
+// Several users read one file into one document at the same moment, its cards new to the database (the other
+// dictionaries there already): all reach a card's code while a third user holds it, and when it lets go one import
+// writes the cards and the lines, and every other is told that the lines were imported already and writes nothing
+// (before, each of them was refused "W kartotece 1 jest już indeks A." as though the file were wrong).
+class DokMagXmlObok : public DokMagXml, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(DokMagXmlObok, OneUserWritesTheLinesAndTheOthersAreToldTheyAreIn) {
+    const int users = std::get<0>(GetParam());
+    const Drzewo& drzewo = kDrzewa[std::get<1>(GetParam())];
+    SCOPED_TRACE(drzewo.name);
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    QString xml = QString::fromUtf8(exported(1, wydanie));
+    if (!drzewo.wPliku) {
+        const qsizetype before = xml.size();
+        xml.remove(QRegularExpression(QStringLiteral("<tslAsortyment .*</tslAsortyment>")));
+        ASSERT_LT(xml.size(), before);
+    }
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml.toUtf8());
+    }
+    DbConnection& cel = second();
+    cel.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
+        INSERT INTO tslVAT (VAT) VALUES ('23');
+        INSERT INTO tslKraje (IDKraju, Nazwa)
+            SELECT 'PL', 'Polska' WHERE NOT EXISTS (SELECT 1 FROM tslKraje WHERE IDKraju = 'PL');
+    )"));
+    if (drzewo.wBazie) {
+        const int t = cel.scalar(QStringLiteral("INSERT INTO tslAsortyment (Nazwa) VALUES ('Towary') "
+                                                "RETURNING Asortyment"))
+                          .toInt();
+        cel.exec(QStringLiteral("INSERT INTO tslAsortyment (Nazwa, AsortRecPath) VALUES ('Napoje', ?)"),
+                 {QStringLiteral("%1\\").arg(t, 8, 16, QLatin1Char('0')).toUpper()});
+    }
+    std::vector<TDokMagXmlWynik> wyniki(users);
+    std::vector<QString> bledy(users);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    naRaz(
+        users, QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, '1/A', true)"),
+        [&](DbConnection& c, int i) { importuj(c, secondDoc(), path, wyniki[i], bledy[i]); }, stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), users);
+    int zapisali = 0;
+    for (int i = 0; i < users; ++i) {
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        EXPECT_EQ(bledy[i].toStdString(), "") << "user " << i;
+        const TDokMagXmlWynik& w = wyniki[i];
+        if (w.linie > 0) {
+            ++zapisali;
+            EXPECT_EQ(w.linie, 2) << "user " << i;
+            EXPECT_EQ(w.juzDodane, 0) << "user " << i;
+            EXPECT_EQ(w.dodane.value(QStringLiteral("tblKartOp")), 2) << "user " << i;
+            continue;
+        }
+        EXPECT_TRUE(w.dodane.isEmpty()) << "user " << i;
+        EXPECT_EQ(KomunikatJuzZaimportowanych(w.juzDodane, w.linie + w.juzDodane).toStdString(),
+                  "Plik był już wczytany: 2 z 2 pozycji dodano do dokumentu wcześniej i nie dodano ich ponownie.")
+            << "user " << i;
+    }
+    EXPECT_EQ(zapisali, 1);
+    // Each line, card and node once; the lines claimed once.
+    const QString lines = QStringLiteral("SELECT Indeks || ' ' || IloscBrutto || ' ' || Cena AS s FROM tblDokTransSzcz "
+                                         "WHERE UID_MainTab = ? ORDER BY Indeks");
+    EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblZaimportowaneLinie")).toInt(), 2);
+    EXPECT_EQ(Rows(cel, QStringLiteral("SELECT k.WK || ' ' || k.Indeks || ' ' || coalesce(a.Nazwa, '-') AS s FROM "
+                                       "tblKartOp k LEFT JOIN tslAsortyment a ON a.Asortyment = k.Asortyment "
+                                       "ORDER BY 1")),
+              drzewo.wPliku ? "1 A Napoje|1 B Towary" : "1 A -|1 B -");
+    EXPECT_EQ(Rows(cel, QStringLiteral("SELECT AsortNamePath || Nazwa AS s FROM tslAsortyment ORDER BY 1")),
+              drzewo.wPliku || drzewo.wBazie ? "Towary|Towary\\Napoje" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, DokMagXmlObok,
+                         ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1, 2)));
+
+// The text import of an item list and the XML import of a file, both bringing the same card and card index new to the
+// database, side by side: both reach the card's code while a third user holds it, the text import first. When it
+// lets go, the text import adds the card and its card index, and the XML import takes them as they stand and writes
+// its lines. The XML import holds the codes of its cards before anything it adds, as the text import does, so it
+// never holds a row the text import waits for while it waits for the code (before, it added the card index first:
+// the two waited for each other and the server stopped one of them).
+TEST_F(DokMagXml, ATextImportOfTheSameCardGoesFirstAndTheFileTakesItsCard) {
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    DbConnection& cel = second();
+    // The code's key has its row already, so the two queue for it in the order they came.
+    cel.exec(QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, '1/A', true)"));
+    TDokMagXmlWynik wynik;
+    QString blad;
+    QStringList protokol;
+    int nowe = -1;
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    naRaz(
+        2, QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, '1/A', true)"),
+        [&](DbConnection& c, int i) {
+            if (i == 1) {
+                importuj(c, secondDoc(), path, wynik, blad);
+                return;
+            }
+            TZorv_ImportDokMagFromTXT txt(c, QString());
+            txt.Run("1;Kartoteka z listy;1;A;;Towar A z listy;szt;;;;23\n", false, false, false, false);
+            protokol = txt.Protokol;
+            nowe = txt.Nowe;
+        },
+        stanowiska);
+    ASSERT_EQ(int(stanowiska.size()), 2);
+    EXPECT_EQ(protokol.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(nowe, 1);
+    EXPECT_EQ(blad.toStdString(), "");
+    EXPECT_EQ(wynik.linie, 2);
+    EXPECT_EQ(wynik.dodane.value(QStringLiteral("tblKartOp")), 1) << "card B";
+    EXPECT_EQ(Rows(cel, QStringLiteral("SELECT k.Indeks || ' ' || k.Nazwa || ' ' || m.Nazwa AS s FROM tblKartOp k "
+                                       "JOIN tslKartMag m ON m.WK = k.WK ORDER BY 1")),
+              "A Towar A z listy Kartoteka z listy|B Towar B Kartoteka z listy");
+    const QString lines = QStringLiteral("SELECT Indeks || ' ' || IloscBrutto || ' ' || Cena AS s FROM tblDokTransSzcz "
+                                         "WHERE UID_MainTab = ? ORDER BY Indeks");
+    EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
+}
 
 } // namespace
 } // namespace kalvero::test

@@ -62,7 +62,8 @@ QByteArray Mutate(QRandomGenerator& rng, const QList<QByteArray>& corpus) {
                                           "\x00",
                                           "\xfe\xff",
                                           "\xd1\x8f",
-                                          "\xd3\xa3"};
+                                          "\xd3\xa3",
+                                          "\xdd\x94"};
     QByteArray d = corpus[int(rng.bounded(qsizetype(corpus.size())))];
     const int steps = 1 + int(rng.bounded(8));
     for (int i = 0; i < steps; ++i) {

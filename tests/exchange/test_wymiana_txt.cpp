@@ -311,6 +311,36 @@ TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
     EXPECT_GE(sprawdzone, 226);
 }
 
+// Foreign names in Windows-1250 lines: every letter of the code page's upper half ending a word of capitals right
+// before a sign that follows a word (quotes of every kind, dashes, the ellipsis, ™, ®, a no-break space and the
+// ASCII " ' ) , . ; : -), in lines opened by the code page's „, is read in the code page by every reader, one file a
+// sign with one line a letter (before, a capital whose byte forms UTF-8 with the sign, "Ý”" is DD 94, made its line
+// one of both kinds and the whole file was refused).
+TEST(KodowanieCzytnikow, EveryLetterBeforeASignIsReadInTheCodePage) {
+    QString litery;
+    for (int b = 0x80; b < 0x100; ++b)
+        if (const QString c = DecodeAnsi(QByteArray(1, char(b))); c.size() == 1 && c[0].isLetter())
+            litery += c;
+    const QString znaki = QStringLiteral("„”“‘’‚»«›‹–—…™®\u00A0\"').,;:-");
+    const Readers readers;
+    for (const Reader& r : readers.list()) {
+        SCOPED_TRACE(r.name);
+        const QChar separator = r.line.at(2);
+        for (const QChar s : znaki) {
+            SCOPED_TRACE(QString(s).toStdString());
+            const auto pole = [&](QChar l) { return QStringLiteral("Wino „AB") + l + s + QStringLiteral(" 05 l"); };
+            QString text;
+            for (const QChar l : litery)
+                text += r.line.arg(pole(l)) + QStringLiteral("\r\n");
+            // A reader that splits its line at the sign gives the field up to it; the collector's name keeps it.
+            const QString read = r.first(EncodeAnsi(text));
+            if (s == separator && read == pole(litery[0]).section(separator, 0, 0))
+                continue;
+            EXPECT_EQ(read, pole(litery[0]));
+        }
+    }
+}
+
 // Every reader over a table of texts: Windows-1250 (every Polish letter, signs) read right; UTF-8 with the mark or
 // without (Polish letters, and texts whose only characters beyond ASCII are no Polish letters: "²", "Ø", "è", "№",
 // "£", Cyrillic) refused as UTF-8, never read in the code page (before, "mm²" was stored as "mmÂ˛"); ASCII read
@@ -321,7 +351,13 @@ TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
 // making a word of its own script ("її", whose bytes are "Ń—Ń—") is UTF-8: refused, naming its line among code-page
 // lines (before, read in the code page). A line holding code-page bytes and UTF-8 characters, with the mark or
 // without, is refused naming it (before, read in the code page as "Łódź â€“ 5 â‚¬"). UTF-16 of either byte order,
-// with its mark or without, is refused saying so (before, its NUL bytes were read as text).
+// with its mark or without, is refused saying so (before, its NUL bytes were read as text). A foreign capital ending
+// a word before a quote or a dash ("„CAFÉ”", "PRAŽSKÝ”", "ASZÚ”", "ČESKÝ–SLOVENSKÝ") is read in a line the code
+// page's other bytes explain (before, the line was refused as holding both); standing alone it is in doubt, refused
+// saying so (before, as UTF-8) and read in a code-page file. A UTF-8 character that makes sense after its word stays
+// UTF-8: "KAPUSTĄ" ("KAPUSTÄ„") and "NUTELLA®" ("NUTELLAÂ®") in a line of their own, "SÓL" ("SĂ“L") inside a word,
+// and a small letter before it ("dzień" is "dzieĹ„") makes no word of the code page, each refused beside code-page
+// text.
 TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
     using P = EPlikUtf8::Powod;
     struct Wiersz {
@@ -423,6 +459,65 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
          false},
         {"one line of both kinds, a word of pairs",
          {{"Żółw", false}, {"Łódź", false, " її"}},
+         nullptr,
+         P::WierszMieszany,
+         2,
+         false},
+        {"Windows-1250, a foreign capital before a closing quote", {{"„CAFÉ”", false}}, "„CAFÉ”", P::Utf8, 0, false},
+        {"Windows-1250, a foreign name of two such letters",
+         {{"Piwo „PRAŽSKÝ” 0.5 l", false}},
+         "Piwo „PRAŽSKÝ” 0.5 l",
+         P::Utf8,
+         0,
+         false},
+        {"Windows-1250, a foreign capital ending the second word",
+         {{"Wino „TOKAJI ASZÚ”", false}},
+         "Wino „TOKAJI ASZÚ”",
+         P::Utf8,
+         0,
+         false},
+        {"Windows-1250, a foreign capital before a dash between words",
+         {{"„ČESKÝ–SLOVENSKÝ”", false}},
+         "„ČESKÝ–SLOVENSKÝ”",
+         P::Utf8,
+         0,
+         false},
+        {"in doubt alone, a foreign capital before a quote",
+         {{"TOKAJI ASZÚ”", false}},
+         nullptr,
+         P::Niepewny,
+         1,
+         false,
+         0},
+        {"in doubt in a code-page file, a foreign capital before a quote",
+         {{"TOKAJI ASZÚ”", false}, {"Żółw", false}},
+         "TOKAJI ASZÚ”",
+         P::Utf8,
+         0,
+         false,
+         0},
+        {"UTF-8, a Polish capital ending a word", {{"PIEROGI Z KAPUSTĄ", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, a Polish capital ending a word among code-page lines",
+         {{"Żółw", false}, {"PIEROGI Z KAPUSTĄ", true}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"UTF-8, a sign ending a word", {{"NUTELLA®", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, a sign ending a word among code-page lines",
+         {{"Żółw", false}, {"NUTELLA®", true}},
+         nullptr,
+         P::Mieszany,
+         2,
+         true},
+        {"one line of both kinds, a UTF-8 capital inside a word",
+         {{"Łódź", false, " SÓL"}, {"Żółw", false}},
+         nullptr,
+         P::WierszMieszany,
+         1,
+         false},
+        {"one line of both kinds, a small UTF-8 letter ending a word",
+         {{"Żółw", false}, {"Łódź", false, " dzień"}},
          nullptr,
          P::WierszMieszany,
          2,

@@ -56,7 +56,9 @@ QString EPlikUtf8::Tekst(const QString& plik, Powod powod, int wiersz, bool wier
                               "błędne. ")
                    .arg(nazwa)
                    .arg(wiersz) +
-               zapisz;
+               // The file may already be in the code page: saving it so is advice only for a UTF-8 file.
+               QStringLiteral("Jeśli plik zapisano w kodowaniu UTF-8, zapisz go w kodowaniu Windows-1250 (ANSI) i "
+                              "wczytaj go ponownie.");
     case Powod::Utf8:
         break;
     }
@@ -98,14 +100,37 @@ std::array<Znak, 256> ZnakiStronyKodowej() {
     return out;
 }
 
-// Which bytes the code page reads as letters, of any language: a neighbour that makes a word with a letter.
-std::array<bool, 256> LiteryStronyKodowej() {
-    std::array<bool, 256> out;
-    out.fill(false);
+// What a byte is to the code page as a letter, of any language: a neighbour that makes a word with a letter.
+enum class Litera : unsigned char {
+    Nie,    // no letter
+    Mala,   // a small letter
+    Wielka, // a capital
+    Bez,    // a letter without case (ˇ)
+};
+
+std::array<Litera, 256> LiteryStronyKodowej() {
+    std::array<Litera, 256> out;
     QStringDecoder decoder(CodePage);
     for (int b = 0; b < 0x100; ++b) {
         const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
-        out[b] = c.size() == 1 && c[0].isLetter();
+        out[b] = c.size() != 1 || !c[0].isLetter() ? Litera::Nie
+                 : c[0].isUpper()                  ? Litera::Wielka
+                 : c[0].isLower()                  ? Litera::Mala
+                                                   : Litera::Bez;
+    }
+    return out;
+}
+
+// Which bytes the code page reads as a sign that ends a word: punctuation (quotes of every kind, dashes, the
+// ellipsis, the dagger), a no-break space, and the marks that follow a name (™ ®).
+std::array<bool, 256> ZnakiPoSlowie() {
+    std::array<bool, 256> out;
+    out.fill(false);
+    QStringDecoder decoder(CodePage);
+    for (int b = 0x80; b < 0x100 && decoder.isValid(); ++b) {
+        const QString c = decoder.decode(QByteArray(1, char(b)));
+        out[b] = c.size() == 1 &&
+                 (c[0].isPunct() || c[0] == QChar(0x00A0) || c[0] == QChar(0x2122) || c[0] == QChar(0x00AE));
     }
     return out;
 }
@@ -133,6 +158,9 @@ struct Ocena {
     bool kod = false;
     bool utf8 = false;
     bool niepewny = false;
+    // A foreign capital of the code page ending a word before a sign whose bytes also make sense as UTF-8 there
+    // ("ASZĂ”" is "ASZÔ", "NUTELLAÂ®" is "NUTELLA®"): both readings do, and the rest of the line tells which.
+    bool obaSensowne = false;
 };
 
 // The line's characters as UTF-8 reads them, into `out` (kept by the caller, so a file is not an allocation a line).
@@ -182,11 +210,55 @@ bool LiteraAscii(const Znak8& z) {
     return z.dlugosc == 1 && z.poprawny && ((z.u >= 'A' && z.u <= 'Z') || (z.u >= 'a' && z.u <= 'z'));
 }
 
+// Whether the code page reads the character's bytes as a letter ending a word, in the case of the word's letter
+// before it (a small letter may follow a capital, "GROß”", never a capital a small letter), then signs that end a
+// word.
+bool KoniecSlowaKodu(const uchar* b, const Znak8& z, const std::array<Litera, 256>& litera,
+                     const std::array<bool, 256>& poSlowie) {
+    const Litera sama = litera[b[z.od]];
+    const Litera wczesniej = z.od > 0 ? litera[b[z.od - 1]] : Litera::Nie;
+    if (sama == Litera::Nie || wczesniej == Litera::Nie || (sama == Litera::Wielka && wczesniej == Litera::Mala))
+        return false;
+    for (int j = 1; j < z.dlugosc; ++j)
+        if (!poSlowie[b[z.od + j]])
+            return false;
+    return true;
+}
+
+// Whether the character read as UTF-8 makes sense after the letter before it: a sign, a space or a symbol ending the
+// word as the code page's sign would ("NUTELLA®" is "NUTELLAÂ®"), a combining mark on a letter, or a letter of that
+// letter's script and of its case; of the Latin script only the letters of European languages (to U+017F), as an IPA
+// or Latin Extended-B letter amid them makes no word.
+bool SensUtf8(const Znak8& z, const Znak8* przed) {
+    if (QChar::isMark(z.u))
+        return przed && przed->poprawny && QChar::isLetter(przed->u);
+    if (!QChar::isLetter(z.u))
+        return true;
+    if (!przed || !przed->poprawny || !QChar::isLetter(przed->u))
+        return false;
+    const QChar::Script pismo = QChar::script(z.u);
+    if (pismo != QChar::script(przed->u) || (pismo == QChar::Script_Latin && z.u > 0x17F))
+        return false;
+    return !(QChar::isUpper(z.u) && QChar::isLower(przed->u)) && !(QChar::isLower(z.u) && QChar::isUpper(przed->u));
+}
+
 // Judges a line by what each reading of each character yields, and never stops at the first byte that is no UTF-8:
 // the rest of the line may still be UTF-8, and then the line holds both. Read in the code page, a UTF-8 character
 // whose first byte is no Polish letter gives a letter of another language and a sign or punctuation ("²" is "Â˛",
-// "è" is "Ă¨", "№" is "â„–", "Ł" is "Ĺ" and a byte the code page lacks), which no Polish text holds: UTF-8. One whose
-// bytes are a Polish letter followed by Polish letters or signs is asked whether it makes a word in either reading:
+// "è" is "Ă¨", "№" is "â„–", "Ł" is "Ĺ" and a byte the code page lacks), which no Polish text holds: UTF-8. Foreign
+// names in Polish text hold one such pair: a capital ending a word of letters in its case right before a quote, a
+// dash or another sign that ends a word ("„CAFÉ”" is C9 94, "ɔ" in UTF-8; "PRAŽSKÝ”", "ASZÚ”"). Such a pair is asked
+// whether its UTF-8 reading makes sense after the letter before it (a sign ending the word, a combining mark on the
+// letter, or a letter of that letter's script and case, of the Latin script only the letters of European languages
+// up to U+017F):
+// - when it does not ("ɔ" amid capitals, an Arabic letter amid Latin ones), only the code page makes a word: in
+//   doubt, so the code page's in a line whose other bytes are the code page's, and else the file's lines tell;
+// - when it does and a letter follows the sign, the UTF-8 character sits inside a word ("SÓL" is "SĂ“L"): UTF-8;
+// - when it does at a word's end ("KAPUSTĄ" is "KAPUSTÄ„", "ASZÔ" is "ASZĂ”", "NUTELLA®" is "NUTELLAÂ®"), both
+//   readings make sense: the code page's in a line the code page explains by other bytes, else UTF-8, which such a
+//   word far more often is.
+// A small letter before the capital ("dzień" is "dzieĹ„") makes no word of the code page. One whose bytes are a
+// Polish letter followed by Polish letters or signs is asked whether it makes a word in either reading:
 // - inside a word of ASCII letters ("SPÓŁKA" is D3 A3, "SPӣKA" in UTF-8; "WIĘŹ") only the code page makes one, since
 //   a Cyrillic, IPA or Latin Extended-B letter amid ASCII letters is no word: the code page;
 // - beside letters of its own script ("її", which is "Ń—Ń—") only UTF-8 makes one: UTF-8, unless a letter's byte
@@ -198,7 +270,8 @@ bool LiteraAscii(const Znak8& z) {
 // page when its bytes are Polish letters alone, and in doubt otherwise.
 Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
     static const std::array<Znak, 256> znak = ZnakiStronyKodowej();
-    static const std::array<bool, 256> litera = LiteryStronyKodowej();
+    static const std::array<Litera, 256> litera = LiteryStronyKodowej();
+    static const std::array<bool, 256> poSlowie = ZnakiPoSlowie();
     Ocena o;
     Dekoduj(b, n, znaki);
     const qsizetype ile = qsizetype(znaki.size());
@@ -220,7 +293,16 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
         const QChar::Category kategoria = QChar::category(z.u);
         const bool tekst = kategoria != QChar::Other_Control && kategoria != QChar::Other_NotAssigned &&
                            kategoria != QChar::Other_PrivateUse;
+        const Znak8* przed = k > 0 ? &znaki[size_t(k - 1)] : nullptr;
         if (znak[c] != Znak::Litera || !polskie) {
+            if (tekst && KoniecSlowaKodu(b, z, litera, poSlowie)) {
+                const bool dalejLitera = z.od + z.dlugosc < n && litera[b[z.od + z.dlugosc]] != Litera::Nie;
+                if (!SensUtf8(z, przed))
+                    o.niepewny = true;
+                else
+                    (dalejLitera ? o.utf8 : o.obaSensowne) = true;
+                continue;
+            }
             // Read in the code page a pair of no Polish text.
             (tekst ? o.utf8 : o.niepewny) = true;
             continue;
@@ -229,12 +311,11 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
             (litery ? o.kod : o.niepewny) = true;
             continue;
         }
-        const Znak8* przed = k > 0 ? &znaki[size_t(k - 1)] : nullptr;
         const Znak8* po = k + 1 < ile ? &znaki[size_t(k + 1)] : nullptr;
         // The code page's letters join a letter beside them into a word: the byte before, or the byte after when
         // no sign ends the word first.
-        const bool wSlowieKodu =
-            (z.od > 0 && litera[b[z.od - 1]]) || (litery && z.od + z.dlugosc < n && litera[b[z.od + z.dlugosc]]);
+        const bool wSlowieKodu = (z.od > 0 && litera[b[z.od - 1]] != Litera::Nie) ||
+                                 (litery && z.od + z.dlugosc < n && litera[b[z.od + z.dlugosc]] != Litera::Nie);
         const bool literaUtf8 = QChar::isLetter(z.u);
         const bool wsrodAscii = literaUtf8 && ((przed && LiteraAscii(*przed)) || (po && LiteraAscii(*po)));
         const auto swojePismo = [&](const Znak8* s) {
@@ -254,17 +335,19 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
     return o;
 }
 
-// The line's kind: bytes of the code page (no UTF-8, or judged so) beside UTF-8 characters are both. Behind the
+// The line's kind: bytes of the code page (no UTF-8, or judged so) beside UTF-8 characters are both. A pair both
+// readings make sense of goes with the line's other bytes of the code page, and is UTF-8 without them. Behind the
 // byte-order mark every line that is well-formed UTF-8 counts as UTF-8.
 Wiersz Rodzaj(const Ocena& o, bool znacznik) {
     const bool kod = o.nieUtf8 || (!znacznik && o.kod);
-    if (kod && o.utf8)
+    const bool utf8 = o.utf8 || (o.obaSensowne && !kod);
+    if (kod && utf8)
         return Wiersz::Oba;
     if (kod)
         return Wiersz::Kod;
-    if (znacznik && (o.kod || o.utf8 || o.niepewny))
+    if (znacznik && (o.kod || utf8 || o.niepewny))
         return Wiersz::Utf8;
-    return o.utf8 ? Wiersz::Utf8 : o.niepewny ? Wiersz::Niepewny : Wiersz::Ascii;
+    return utf8 ? Wiersz::Utf8 : o.niepewny ? Wiersz::Niepewny : Wiersz::Ascii;
 }
 
 // Whether the bytes are of a code-page text, judged line by line (CR LF, LF and a lone CR end a line, as the readers

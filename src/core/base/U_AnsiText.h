@@ -49,11 +49,14 @@ private:
 // is judged by what its two readings yield (see U_AnsiText.cpp): bytes that are no UTF-8, or are UTF-8 only because
 // Polish letters' code-page bytes inside a word happen to form it ("SPÓŁKA" is D3 A3, U+04E3 in UTF-8), are the code
 // page's; a character that read in the code page gives pairs no Polish text holds ("mm²" would be "mmÂ˛"), or
-// Polish letters that make no word ("я" would be "ŃŹ"), is UTF-8. A file of code-page lines is read; one with a line
-// holding both kinds throws EPlikUtf8 naming it, and so does one with a UTF-8 line (a file of UTF-8 lines, or one
-// mixing both kinds, naming the first line that disagrees with the rest) and one whose lines are all in doubt, naming
-// the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of ASCII alone reads the same either
-// way. `plik` names the file in a refusal.
+// Polish letters that make no word ("я" would be "ŃŹ"), is UTF-8. A foreign capital ending a word right before a
+// quote, a dash or a like sign ("„CAFÉ”" holds C9 94, UTF-8's "ɔ") is the code page's in a line whose other bytes
+// are the code page's; elsewhere it is in doubt, or UTF-8 when its UTF-8 reading makes sense there too ("KAPUSTĄ",
+// "NUTELLA®"). A file of
+// code-page lines is read; one with a line holding both kinds throws EPlikUtf8 naming it, and so does one with a UTF-8
+// line (a file of UTF-8 lines, or one mixing both kinds, naming the first line that disagrees with the rest) and one
+// whose lines are all in doubt, naming the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of
+// ASCII alone reads the same either way. `plik` names the file in a refusal.
 QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik = QString());
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);

@@ -604,7 +604,9 @@ bool IsTop(const TXmlElement& e) {
 // where the line stands; the rest of the file is still read and checked.
 class TZorv_ImportDokMagFromXml::Recorder : public TXmlRecordSink {
 public:
-    explicit Recorder(QIODevice& out) : m_out(&out) { m_out.setVersion(QDataStream::Qt_6_0); }
+    Recorder(QIODevice& out, QByteArray& cardKeys) : m_out(&out), m_cardKeys(cardKeys) {
+        m_out.setVersion(QDataStream::Qt_6_0);
+    }
 
     bool IsRecordList(const TXmlElement& e) override {
         const TXmlElement* parent = e.parent();
@@ -624,8 +626,10 @@ public:
         if (parent && parent == m_maps) {
             m_recordNo = 0;
             m_list = List::Ignored;
-            if (m_maps->parent()->name() == QLatin1String("ZorvDokMag") && FindMapTable(e.name())) {
+            if (const MapTable* t = FindMapTable(e.name());
+                t && m_maps->parent()->name() == QLatin1String("ZorvDokMag")) {
                 m_list = List::Map;
+                m_cards = t->name == QLatin1String("tblKartOp");
                 if (!m_refused)
                     m_out << Zapis::Slownik << e.name();
             }
@@ -663,6 +667,8 @@ public:
             m_out << Zapis::Wiersz << qint32(row.size());
             for (const XmlColumn& c : row)
                 m_out << c.name << c.type << c.text;
+            if (m_cards)
+                CardKey(row);
         }
     }
 
@@ -723,6 +729,25 @@ private:
             FlushLines();
     }
 
+    // The card's item code, for Run to take its key first. A code that is not one (no number for the card index, a
+    // value its type refuses) is left out: Run meets it where the card stands and refuses the file in its words.
+    void CardKey(const XmlRow& row) {
+        QVariant wk, indeks;
+        try {
+            wk = ValueOf(row, QStringLiteral("WK"));
+            indeks = ValueOf(row, QStringLiteral("Indeks"));
+        } catch (const EXmlColumnValue&) {
+            return;
+        }
+        bool ok = false;
+        const int nr = wk.toString().toInt(&ok);
+        if (!ok || indeks.isNull() || indeks.toString().contains(QChar(0)))
+            return;
+        if (!m_cardKeys.isEmpty())
+            m_cardKeys += ',';
+        m_cardKeys += JsonRow({QStringLiteral("WK"), QStringLiteral("Indeks")}, {nr, indeks.toString()});
+    }
+
     void FlushLines() {
         if (m_linesInBatch == 0)
             return;
@@ -732,6 +757,8 @@ private:
     }
 
     QDataStream m_out;
+    QByteArray& m_cardKeys;
+    bool m_cards = false; // the list read is the cards'
     const TXmlElement* m_maps = nullptr;
     bool m_itemsSeen = false;
     List m_list = List::None;
@@ -1071,10 +1098,14 @@ private:
         }
         std::stable_sort(moves.begin(), moves.end(),
                          [](const Move& x, const Move& y) { return x.path.size() < y.path.size(); });
-        for (const Move& m : moves)
+        // A node already where the file puts it is left alone (a root's path is empty, never null), so importers of
+        // the same tree neither rewrite nor wait for each other's nodes.
+        for (const Move& m : moves) {
+            const QString path = m.path.isNull() ? QStringLiteral("") : m.path;
             m_c.exec(QStringLiteral("UPDATE tslAsortyment SET AsortRecPath = ? WHERE Asortyment = ? AND "
                                     "AsortRecPath IS DISTINCT FROM ?"),
-                     {m.path, m.id, m.path});
+                     {path, m.id, path});
+        }
     }
 
     TZorv_ImportDokMagFromXml& m_imp;
@@ -1135,7 +1166,8 @@ bool TZorv_ImportDokMagFromXml::LoadFromData(const QByteArray& data) {
 }
 
 bool TZorv_ImportDokMagFromXml::Read(QIODevice& in, std::unique_ptr<QIODevice> records) {
-    Recorder recorder(*records);
+    m_cardKeys.clear();
+    Recorder recorder(*records, m_cardKeys);
     if (!LoadFromDevice(in, &recorder))
         return false;
     if (!recorder.Finish())
@@ -1152,6 +1184,11 @@ TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
     DbTransaction tx(m_c);
     if (m_c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = ?"), {m_docUid}).toInt() != 1)
         throw EDokMagXmlError(QStringLiteral("Nie znaleziono dokumentu, do którego mają trafić pozycje"));
+    // The codes of the cards the database lacks are held before anything is written, in the order every writer of
+    // a card takes them (a code's key, then what the card needs): a card another user saves meanwhile is taken as it
+    // stands rather than added again, and a user importing the same lines then finds them claimed.
+    if (!m_cardKeys.isEmpty())
+        XmlZajmijIndeksy(m_c, '[' + m_cardKeys + ']');
     Pass pass(*this, wynik);
     pass.Replay(*m_records);
     pass.Finish();

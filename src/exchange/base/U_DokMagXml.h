@@ -108,6 +108,9 @@ private:
     DbConnection& m_c;
     QString m_docUid;
     std::unique_ptr<QIODevice> m_records; // what the reading set aside for Run
+    // The item codes of the file's cards, as a JSON array's rows ({"wk", "indeks"}): Run takes the keys of those the
+    // database lacks before it writes anything.
+    QByteArray m_cardKeys;
     QList<Asort> m_asort;
 };
 

@@ -195,6 +195,17 @@ TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid) {
     return out;
 }
 
+void XmlZajmijIndeksy(DbConnection& c, const QByteArray& json) {
+    // One statement whatever the number of cards; the keys are taken after the sort, in the order of their values,
+    // which differ only in the code's hash (the text sp_ZamekZapisu hashes, as the card's trigger writes it).
+    c.exec(QStringLiteral("SELECT sp_ZamekZapisu('Indeks', NULL, k.klucz, true) FROM (SELECT DISTINCT "
+                          "CAST(d.wk AS text) || '/' || upper(d.indeks) AS klucz FROM "
+                          "jsonb_to_recordset(CAST(? AS jsonb)) AS d(wk integer, indeks text) WHERE NOT EXISTS "
+                          "(SELECT 1 FROM tblKartOp e WHERE e.WK = d.wk AND e.Indeks = CAST(d.indeks AS citext))) k "
+                          "ORDER BY hashtext(k.klucz)::bigint & x'FFFFFFFF'::bigint"),
+           {QString::fromUtf8(json)});
+}
+
 QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json) {
     QStringList same;
     for (const QString& k : key)

@@ -44,6 +44,12 @@ struct TXmlZapisaneLinie {
 // the same file at the same moment waits for this transaction and then writes none of its lines.
 TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
 
+// Takes, for the transaction, the key of each item code (a JSON array of {"wk", "indeks"}) that no card of the
+// database holds: the key the code's card takes when it is saved (sp_ZamekZapisu 'Indeks'), in the keys' own order,
+// so that imports taking several never wait for each other in a ring. A card another user saves with such a code
+// meanwhile is committed once its key is held, and is then found.
+void XmlZajmijIndeksy(DbConnection& c, const QByteArray& json);
+
 // Of a batch of rows given by their key columns only (a JSON array, in file order), the 1-based places of the rows
 // the table lacks, each key once (its first place), in order.
 QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json);
