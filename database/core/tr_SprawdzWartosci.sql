@@ -123,7 +123,7 @@ BEGIN
                                 ('tblinwspis', 'iloscnetto', 'L'),
                                 ('tblkartop', 'jm_sp_przelicznik', 'L'),
                                 ('tblkartop', 'jm_ilosc', 'L'),
-                                ('tblreceptury', 'nailosc', 'L'),
+                                ('tblreceptury', 'nailosc', 'P'),
                                 ('tblrecepturyszcz', 'ilosc', 'L'),
                                 ('tblrecepturyszcz', 'wydajnosc', 'P'),
                                 ('tblrecepturyszcz', 'czasoperacyjny', 'L'),

@@ -18,7 +18,7 @@ $$;
 -- one level deeper for the quantity it is needed in. Each level needs what the recipe line needs for its parent's
 -- quantity (Fn_PotrzebaReceptury: base quantity, yield, and the product's weight per unit for a recipe given per
 -- kilogram, refused naming the product when that weight is missing), in exact decimals. A quantity that is no number
--- is refused. A loop saved before the recipes were guarded against it (an item repeating on its own path) is refused
+-- or below 0 (which would need less than nothing of every material) is refused. A loop saved before the recipes were guarded against it (an item repeating on its own path) is refused
 -- naming the recipe and the component that close it, rather than cut where it repeats and shown as if whole.
 DROP FUNCTION IF EXISTS sp_ListaPozDlaRecTree(integer, text, numeric, integer, text);
 CREATE OR REPLACE FUNCTION sp_ListaPozDlaRecTree(p_WK integer, p_Indeks text, p_Ilosc numeric, p_NrMag integer,
@@ -32,7 +32,8 @@ SET search_path = pg_catalog, public, pg_temp
 -- enough to be compiled first, which took a second for a walk of milliseconds.
 SET jit = off
 AS $$
-    SELECT Fn_SprawdzLiczbe(p_Ilosc, 'Ilość', 1e12);
+    SELECT Fn_SprawdzZakres(p_Ilosc, 'Ilość', 0, 1e12, 'nieprawidłowa liczba',
+                            'liczba nie mniejsza od zera, mniejsza od 1 000 000 000 000');
     WITH RECURSIVE drzewo AS (
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
                -- The weight is looked up only for a recipe per kilogram: a large tree of per-unit recipes pays nothing.

@@ -1,8 +1,10 @@
 -- Receives chosen lines of an own order in one go: an auto-numbered receipt header with purchase function under the
 -- given code in the order's delivery warehouse, one line per chosen order line (its UID, the quantity and the net
--- price in p_Linie, a JSON array of {"UID", "Ilosc", "Cena"}) at the line's VAT rate, booked by the stock engine
--- before the end, and the received quantities added to the order's lines. A line the engine refuses aborts the
--- whole receipt, naming the line; nothing is written then. Returns the document's number.
+-- price in p_Linie, a JSON array of {"UID", "Ilosc", "Cena", "WK", "Indeks"}) at the line's VAT rate, booked by the
+-- stock engine before the end, and the received quantities added to the order's lines. A line the engine refuses
+-- aborts the whole receipt, naming the line; nothing is written then. Returns the document's number.
+-- The lines are read once they are locked, after the order; a line deleted by another user, or whose item is not the
+-- one the user saw ("WK", "Indeks", when the list gives them), is refused with KV442 naming it.
 CREATE OR REPLACE FUNCTION sp_PrzyjecieZZamowieniaWlasnego(p_ZamUID text, p_DokUID text, p_KodDok integer,
                                                            p_Data date, p_Linie jsonb)
 RETURNS integer
@@ -43,23 +45,38 @@ BEGIN
     -- The engine counts the document into the order before its lines are written, so that their writing counts them
     -- once, as any later change of them does.
     PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
-    -- The chosen order lines with their quantities; lines of another order are refused.
+    -- The chosen order lines, locked before they are read, so that what is written is what they hold; lines of
+    -- another order are refused.
+    PERFORM 1 FROM tblZamowieniaWlasneSzcz s
+     WHERE s.UIDMain = p_ZamUID::citext
+       AND s.UID IN (SELECT (e.x ->> 'UID')::citext FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) AS e(x))
+     ORDER BY s.UID FOR UPDATE;
     CREATE TEMP TABLE IF NOT EXISTS tmpPrzyjecieZZamWl (UID citext, WK smallint, Indeks citext, VAT varchar,
-                                                        NrZlec varchar, Ilosc numeric, Cena numeric, Lp bigint)
+                                                        NrZlec varchar, Ilosc numeric, Cena numeric, Lp bigint,
+                                                        WidzianeWK text, WidzianeIndeks citext)
         ON COMMIT DROP;
     TRUNCATE tmpPrzyjecieZZamWl;
     INSERT INTO tmpPrzyjecieZZamWl
     SELECT s.UID, s.WK, s.Indeks, coalesce(nullif(s.VAT, ''), k.VAT), nullif(s.NrZlec, ''),
            Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.Indeks::text, e.n::text), false),
-           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.Indeks::text, e.n::text), true), e.n
+           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.Indeks::text, e.n::text), true), e.n, e.x ->> 'WK',
+           (e.x ->> 'Indeks')::citext
       FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaWlasneSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.UIDMain = p_ZamUID::citext
       LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks;
+    -- A line the user saw (its item given) that is gone, or stands with another item, changed meanwhile; any other
+    -- unknown line is no line of the order.
+    SELECT t.UID, coalesce(t.WidzianeIndeks, t.Indeks) AS Indeks INTO v_poz
+      FROM tmpPrzyjecieZZamWl t
+     WHERE (t.UID IS NULL AND t.WidzianeIndeks IS NOT NULL) OR t.WidzianeWK <> t.WK::text
+        OR t.WidzianeIndeks <> t.Indeks
+     ORDER BY t.Lp LIMIT 1;
+    IF FOUND THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa(Fn_NazwaPozycjiZamowienia(true, p_ZamUID, NULL, v_poz.Indeks));
+    END IF;
     IF EXISTS (SELECT 1 FROM tmpPrzyjecieZZamWl WHERE UID IS NULL) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;
-    PERFORM 1 FROM tblZamowieniaWlasneSzcz s JOIN tmpPrzyjecieZZamWl t ON t.UID = s.UID ORDER BY s.UID
-       FOR UPDATE OF s;
     BEGIN
         -- All lines in one statement, booked by the engine together; the delivery a receipt line makes carries the
         -- line's own key, and names the order line it receives.

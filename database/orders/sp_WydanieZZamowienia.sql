@@ -1,13 +1,15 @@
 -- Issues chosen lines of a customer order in one go: an auto-numbered issue header with sale function under the
 -- given code, one line per chosen order line (its order line UID, the quantity and the net price in p_Linie, a JSON
--- array of {"UID", "Ilosc", "Cena", "Pozycja", "Pozostalo"}), booked by the stock engine before the end, the issued
--- quantities added to the order's lines, and the order marked realised (3) once nothing is left; a line under the
--- client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine refuses aborts the
--- whole issue, naming the line; nothing is written then. Returns the document's number.
+-- array of {"UID", "Ilosc", "Cena", "Pozycja", "Pozostalo", "WK", "Indeks"}), booked by the stock engine before the
+-- end, the issued quantities added to the order's lines, and the order marked realised (3) once nothing is left; a
+-- line under the client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine
+-- refuses aborts the whole issue, naming the line; nothing is written then. Returns the document's number.
 -- What is left of each line is read under the order's lock, taken once the document's header is written (and its
 -- number's series held), as every writer of a document takes them: a line issued above it (typed so, or taken
 -- meanwhile by another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms
--- it.
+-- it. Each line is checked under its lock as the order is: a line changed (its item, client code or discount) or
+-- deleted by another user since it was read, or whose item is not the one the user saw ("WK", "Indeks", when the
+-- list gives them), is refused with KV442 naming it.
 -- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
 DROP FUNCTION IF EXISTS sp_WydanieZZamowienia(text, text, integer, date, jsonb);
 CREATE OR REPLACE FUNCTION sp_WydanieZZamowienia(p_ZamUID text, p_DokUID text, p_KodDok integer, p_Data date,
@@ -41,17 +43,23 @@ BEGIN
     -- are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpWydanieZZam (UID citext, WK smallint, Indeks citext, IndeksKlienta varchar,
                                                     PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint,
-                                                    Widziane text, UpustProcent numeric)
+                                                    Widziane text, UpustProcent numeric, WidzianeWK text,
+                                                    WidzianeIndeks citext)
         ON COMMIT DROP;
     TRUNCATE tmpWydanieZZam;
     INSERT INTO tmpWydanieZZam
     SELECT s.UID, s.WK, s.Indeks, s.IndeksKlienta, left(coalesce(nullif(e.x ->> 'Pozycja', ''), s.PozZam), 5),
            Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.PozZam, e.n::text), false),
            Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.PozZam, e.n::text), true), e.n, e.x ->> 'Pozostalo',
-           s.UpustProcent
+           s.UpustProcent, e.x ->> 'WK', (e.x ->> 'Indeks')::citext
       FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext;
-    IF EXISTS (SELECT 1 FROM tmpWydanieZZam WHERE UID IS NULL) THEN
+    -- A line the user saw (its item given) and that is gone was deleted meanwhile; any other is no line of the order.
+    SELECT t.PozZam, t.WidzianeIndeks INTO v_poz FROM tmpWydanieZZam t WHERE t.UID IS NULL ORDER BY t.Lp LIMIT 1;
+    IF FOUND AND v_poz.WidzianeIndeks IS NOT NULL THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa(Fn_NazwaPozycjiZamowienia(false, p_ZamUID, v_poz.PozZam,
+                                                                       v_poz.WidzianeIndeks));
+    ELSIF FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;
     INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
@@ -75,6 +83,19 @@ BEGIN
     -- once, as any later change of them does.
     PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
+    -- Each line as the header: what the document takes of it (item, client code, discount) as it was read, and its
+    -- item as the user saw it.
+    SELECT t.PozZam, coalesce(t.WidzianeIndeks, t.Indeks) AS Indeks INTO v_poz
+      FROM tmpWydanieZZam t
+      LEFT JOIN tblZamowieniaSzcz s ON s.UID = t.UID AND s.MainUID = p_ZamUID::citext
+     WHERE s.UID IS NULL
+        OR (s.WK, s.Indeks, s.IndeksKlienta, s.UpustProcent)
+           IS DISTINCT FROM (t.WK, t.Indeks, t.IndeksKlienta, t.UpustProcent)
+        OR t.WidzianeWK <> t.WK::text OR t.WidzianeIndeks <> t.Indeks
+     ORDER BY t.Lp LIMIT 1;
+    IF FOUND THEN
+        PERFORM sp_ZamowienieZmienioneOdmowa(Fn_NazwaPozycjiZamowienia(false, p_ZamUID, v_poz.PozZam, v_poz.Indeks));
+    END IF;
     IF NOT coalesce(p_Ponad, false) THEN
         SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,
                t.Ilosc, t.Widziane INTO v_poz

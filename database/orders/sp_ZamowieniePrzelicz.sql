@@ -102,14 +102,10 @@ BEGIN
             MESSAGE = format('%s: zrealizowana ilość byłaby ujemna (%s). Dokumenty nie mogą zwrócić więcej, niż '
                              'zrealizowano.',
                              CASE WHEN v_zle.wlasna
-                                  THEN (SELECT format('Pozycja %s zamówienia własnego nr %s', s.Indeks, z.Nr)
-                                          FROM tblZamowieniaWlasneSzcz s
-                                          JOIN tblZamowieniaWlasne z ON z.UID = s.UIDMain
-                                         WHERE s.UID = v_zle.uid)
-                                  ELSE (SELECT format('Pozycja %s (%s) zamówienia nr %s', coalesce(s.PozZam, ''),
-                                                      s.Indeks, z.Nr)
-                                          FROM tblZamowieniaSzcz s JOIN tblZamowienia z ON z.UID = s.MainUID
-                                         WHERE s.UID = v_zle.uid) END,
+                                  THEN (SELECT Fn_NazwaPozycjiZamowienia(true, s.UIDMain, NULL, s.Indeks)
+                                          FROM tblZamowieniaWlasneSzcz s WHERE s.UID = v_zle.uid)
+                                  ELSE (SELECT Fn_NazwaPozycjiZamowienia(false, s.MainUID, s.PozZam, s.Indeks)
+                                          FROM tblZamowieniaSzcz s WHERE s.UID = v_zle.uid) END,
                              replace(trim_scale(v_zle.ilosc)::text, '.', ',')),
             DETAIL = format('Pozycja zamówienia %s.', v_zle.uid);
     END IF;

@@ -64,10 +64,20 @@ BEGIN
             DETAIL = format('Dokument %s.', p_DokUID);
     END IF;
     -- The order before its lines are read: a line written meanwhile waits for it and then finds the document counted.
+    -- An order moved to another warehouse (or renumbered, or deleted) since it was read no longer takes the document:
+    -- the move was let through while nothing was counted into it.
     IF v_wlasne THEN
-        PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+        PERFORM 1 FROM tblZamowieniaWlasne z
+         WHERE z.UID = p_ZamUID::citext AND z.NrMagDostawy = v_dok.Nr_Mag AND z.Nr = v_dok.ZamNr FOR UPDATE;
     ELSE
-        PERFORM 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+        PERFORM 1 FROM tblZamowienia z
+         WHERE z.UID = p_ZamUID::citext AND z.Dok_NrMag = v_dok.Nr_Mag AND z.Nr = v_dok.ZamNr FOR UPDATE;
+    END IF;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV352',
+            MESSAGE = CASE WHEN v_wlasne THEN 'Dokument nie jest przyjęciem z tego zamówienia.'
+                           ELSE 'Dokument nie jest wydaniem z tego zamówienia.' END,
+            DETAIL = format('Dokument %s.', p_DokUID);
     END IF;
     PERFORM sp_ZamowieniePrzelicz(ARRAY(
         SELECT DISTINCT x.UID_Zrodla FROM tblDokTransSzcz x

@@ -148,6 +148,37 @@ TEST(Schema, UpgradeMendsTheCorrectionKindsNameAndClientCodesDividingByNought) {
     }
 }
 
+// A recipe stored for 0 of its product was read as a recipe for 1: the upgrade stores the 1 it was read as, and a
+// recipe for another quantity stays as it was.
+TEST(Schema, UpgradeStoresARecipeForNoughtAsTheOneItWasReadAs) {
+    int naIlosc = -1;
+    for (const Schema::Migration& m : Schema::migrations())
+        if (m.name.contains(QLatin1String("receptura_na_ilosc")))
+            naIlosc = m.number;
+    ASSERT_GT(naIlosc, 1);
+    const QString name = UniqueName(QStringLiteral("rec"));
+    ServerConn s;
+    s.c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(name));
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        // Up to the last migration before it (another migration may or may not hold the number just below).
+        ASSERT_LT(Schema::upgrade(db, naIlosc - 1), naIlosc);
+        db.execScript(QStringLiteral(R"(
+            INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc) VALUES
+                ('{R-0}', 1, 'CHLEB', 1, 'Zero', 0), ('{R-2}', 1, 'CHLEB', 2, 'Dwa', 2.5),
+                ('{R-N}', 1, 'CHLEB', 3, 'Bez', NULL);
+        )"));
+        EXPECT_EQ(Schema::upgrade(db), Schema::programVersion());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(Nazwa || ' ' || coalesce(NaIlosc::text, '-'), ', ' "
+                                           "ORDER BY Nr) FROM tblReceptury"))
+                      .toString()
+                      .toStdString(),
+                  "Zero 1.000, Dwa 2.500, Bez -");
+    }
+    dropDb(name);
+}
+
 TEST(Schema, MigrationsAreNumberedWithoutGaps) {
     const auto list = Schema::migrations();
     ASSERT_FALSE(list.isEmpty());

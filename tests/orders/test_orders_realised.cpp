@@ -1,6 +1,7 @@
 // The realised quantity of an order line is what the lines of its counted documents hold for it, whatever changes
 // them and however many users change them at once.
 #include "OrdersFixture.h"
+#include "U_ZamowieniaDb.h"
 #include "Waits.h"
 
 #include <QRandomGenerator>
@@ -96,7 +97,8 @@ protected:
 
 // One user counts a document into its order while another (the same clerk at a second window) changes it and holds
 // the change open: the count waits for the change and counts what the document then holds, and whatever later
-// changes it follows. A header deleted meanwhile leaves nothing counted.
+// changes it follows. A header deleted meanwhile leaves nothing counted, and so does the order moved meanwhile to
+// another warehouse, where the document does not count.
 TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
     QString clerk;
     auto first = login(&clerk);
@@ -120,6 +122,8 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         {"an own order's receipt line deleted", true, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"an own order's receipt line cut", true, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?",
          "1", "0"},
+        {"its order moved to another warehouse", false,
+         "UPDATE tblZamowienia SET Dok_NrMag = 4 WHERE UID = '{ZAM-1}' AND ?::text IS NOT NULL", "0", "0"},
     };
     int n = 0;
     for (const auto& k : cases) {
@@ -138,13 +142,18 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         first->exec(QStringLiteral("COMMIT"));
         ws.join();
         const bool deleted = QByteArray(k.change).startsWith("DELETE FROM tblDokTrans ");
-        EXPECT_EQ(ws.sqlState, deleted ? QStringLiteral("KV031") : QString()) << ws.message.toStdString();
+        const bool moved = QByteArray(k.change).startsWith("UPDATE tblZamowienia ");
+        EXPECT_EQ(ws.sqlState, deleted ? QStringLiteral("KV031")
+                               : moved ? QStringLiteral("KV352")
+                                       : QString())
+            << ws.message.toStdString();
         EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.counted));
         EXPECT_EQ(rozbieznosci().toStdString(), "");
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaDokumenty WHERE UID_Dok = ?"), {dok}).toInt(),
-            deleted ? 0 : 1);
+            deleted || moved ? 0 : 1);
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {dok});
+        db().exec(QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 1 WHERE UID = '{ZAM-1}'"));
         EXPECT_EQ(zrealizowano(poz), QString::fromLatin1(k.after));
         EXPECT_EQ(rozbieznosci().toStdString(), "");
     }
@@ -374,4 +383,189 @@ TEST_F(RealisedTest, AnOrderIssuedWholeIsNoLongerRealisedOnceItsIssueIsCutOrDele
     db().exec(QStringLiteral("UPDATE tblZamowienia SET Status = 5"));
     db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{WZ-U}'"));
     EXPECT_EQ(status(), 5);
+}
+
+// The order's side changed under counted documents: an order line's item or order, an order's warehouse or key,
+// each followed by more document changes. After every step each order line's realised quantity is what a recount from
+// the documents gives, or the step is refused naming the order; an issue past what is ordered is refused after them
+// as before.
+TEST_F(RealisedTest, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
+    auto clerk = login();
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblZamowieniaSzcz SET IloscZamawiana = 10 WHERE PozZam = '0001';
+        UPDATE tblZamowieniaWlasneSzcz SET IlZam = 10 WHERE UID = '{ZW-1-A}';
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+            VALUES ('{ZAM-2}', 8, 5, current_date, 14, 1, 'ZŁ');
+    )"));
+    // An issue of line 0001 and a receipt of the own order's line of A, as the picker makes them.
+    const auto wydanie = [](const char* dok, const char* ilosc) {
+        return QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', '%1', 201, current_date, (SELECT "
+                              "jsonb_agg(jsonb_build_object('UID', UID, 'Ilosc', '%2', 'Cena', '12.5')) "
+                              "FROM tblZamowieniaSzcz WHERE PozZam = '0001'))")
+            .arg(QLatin1String(dok), QLatin1String(ilosc));
+    };
+    const auto przyjecie = [](const char* dok, const char* ilosc) {
+        return QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego('{ZW-1}', '%1', 101, current_date, "
+                              "jsonb_build_array(jsonb_build_object('UID', '{ZW-1-A}', 'Ilosc', '%2', 'Cena', '4')))")
+            .arg(QLatin1String(dok), QLatin1String(ilosc));
+    };
+    const auto dok = [](const char* sql, const char* uid) { return QString::fromLatin1(sql).arg(QLatin1String(uid)); };
+    const char* const kOdmowaPozycji = "Pozycja 0001 (A) zamówienia nr 7 jest wskazana w dokumentach realizacji";
+    const char* const kOdmowaWlasnej = "Pozycja A zamówienia własnego nr 3 jest wskazana w dokumentach realizacji";
+    struct Krok {
+        QString sql;
+        const char* odmowa; // nullptr: the step goes through
+    };
+    const struct {
+        const char* what;
+        std::vector<Krok> kroki;
+    } cases[] = {
+        {"an order line's item changed after its issue was recoded",
+         {{wydanie("{T1-WZ}", "6"), nullptr},
+          {dok("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '%1'", "{T1-WZ}"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE PozZam = '0001'"), kOdmowaPozycji},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET WK = 2 WHERE PozZam = '0001'"), kOdmowaPozycji},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET MainUID = '{ZAM-2}' WHERE PozZam = '0001'"), kOdmowaPozycji},
+          {dok("UPDATE tblDokTransSzcz SET IloscBrutto = 5 WHERE UID_MainTab = '%1'", "{T1-WZ}"), nullptr},
+          // A line no counted document names changes freely.
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'C' WHERE PozZam = '0002'"), nullptr},
+          {dok("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = '%1'", "{T1-WZ}"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE PozZam = '0001'"), nullptr},
+          {wydanie("{T1-WZ2}", "10"), nullptr}}},
+        {"an order line moved to another order and back after its issue was recoded",
+         {{wydanie("{T2-WZ}", "6"), nullptr},
+          {dok("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '%1'", "{T2-WZ}"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET MainUID = '{ZAM-2}' WHERE PozZam = '0001'"), kOdmowaPozycji},
+          {dok("UPDATE tblDokTransSzcz SET Indeks = 'A' WHERE UID_MainTab = '%1'", "{T2-WZ}"), nullptr},
+          {wydanie("{T2-WZ2}", "4"), nullptr}}},
+        {"an own order line's item changed after its receipt was recoded",
+         {{przyjecie("{T3-PZ}", "4"), nullptr},
+          {dok("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '%1'", "{T3-PZ}"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET Indeks = 'B' WHERE UID = '{ZW-1-A}'"), kOdmowaWlasnej},
+          {dok("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID_MainTab = '%1'", "{T3-PZ}"), nullptr},
+          {dok("DELETE FROM tblDokTrans WHERE UID = '%1'", "{T3-PZ}"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET Indeks = 'B' WHERE UID = '{ZW-1-A}'"), nullptr},
+          {przyjecie("{T3-PZ2}", "2"), nullptr}}},
+        {"a customer order's warehouse changed after its issue",
+         {{wydanie("{T4-WZ}", "6"), nullptr},
+          {QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 4 WHERE UID = '{ZAM-1}'"),
+           "Zamówienie nr 7 jest już realizowane: nie można zmienić jego magazynu"},
+          {dok("UPDATE tblDokTransSzcz SET IloscBrutto = 5 WHERE UID_MainTab = '%1'", "{T4-WZ}"), nullptr},
+          {wydanie("{T4-WZ2}", "3"), nullptr},
+          // The issue's lines deleted: nothing realised, but the documents still count into the order here.
+          {QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab IN ('{T4-WZ}', '{T4-WZ2}')"), nullptr},
+          {QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 4 WHERE UID = '{ZAM-1}'"),
+           "Zamówienie nr 7 jest już realizowane"},
+          {QStringLiteral("DELETE FROM tblDokTrans WHERE UID IN ('{T4-WZ}', '{T4-WZ2}')"), nullptr},
+          {QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 4 WHERE UID = '{ZAM-1}'"), nullptr},
+          {QStringLiteral("UPDATE tblZamowienia SET Dok_NrMag = 1 WHERE UID = '{ZAM-1}'"), nullptr},
+          {wydanie("{T4-WZ3}", "10"), nullptr}}},
+        {"an own order's warehouse changed after its receipt",
+         {{przyjecie("{T5-PZ}", "4"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaWlasne SET NrMagDostawy = 4 WHERE UID = '{ZW-1}'"),
+           "Zamówienie własne nr 3 jest już realizowane: nie można zmienić jego magazynu dostawy"},
+          {dok("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID_MainTab = '%1'", "{T5-PZ}"), nullptr},
+          {przyjecie("{T5-PZ2}", "2"), nullptr}}},
+        {"a customer order's key changed after its issue",
+         {{wydanie("{T6-WZ}", "6"), nullptr},
+          {QStringLiteral("UPDATE tblZamowienia SET UID = '{ZAM-9}' WHERE UID = '{ZAM-1}'"),
+           "Zamówienie nr 7 jest już realizowane"},
+          {wydanie("{T6-WZ2}", "4"), nullptr}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int n = 0;
+        for (const Krok& k : c.kroki) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(++n).arg(k.sql).toStdString());
+            if (k.odmowa) {
+                const QString m = refused([&] { clerk->exec(k.sql); }, QStringLiteral("KV352"));
+                EXPECT_TRUE(m.contains(QString::fromUtf8(k.odmowa))) << m.toStdString();
+            } else {
+                EXPECT_NO_THROW(clerk->exec(k.sql));
+            }
+            EXPECT_EQ(rozbieznosci().toStdString(), "");
+        }
+        // What is ordered still bounds an issue.
+        EXPECT_TRUE(refused([&] { clerk->exec(wydanie("{PONAD}", "11")); }, QStringLiteral("KV041"))
+                        .contains(QStringLiteral("wydajesz 11")));
+        db().execScript(QStringLiteral(R"(
+            DELETE FROM tblDokTrans WHERE UID LIKE '{T%';
+            UPDATE tblZamowienia SET Dok_NrMag = 1, Status = 1;
+            UPDATE tblZamowieniaSzcz SET MainUID = '{ZAM-1}', WK = 1,
+                                         Indeks = CASE PozZam WHEN '0001' THEN 'A' ELSE 'B' END;
+            UPDATE tblZamowieniaWlasne SET NrMagDostawy = 1;
+            UPDATE tblZamowieniaWlasneSzcz SET WK = 1, Indeks = CASE UID WHEN '{ZW-1-A}' THEN 'A' ELSE 'B' END;
+        )"));
+        ASSERT_EQ(rozbieznosci().toStdString(), "");
+    }
+}
+
+// An issue or a receipt from an order waits for its document's number while another user changes the item of a line
+// it is written for, or deletes the line: it is refused naming the line, and nothing of it is written.
+TEST_F(RealisedTest, AnIssueOrReceiptForALineChangedWhileItWaitsIsRefusedNamingIt) {
+    auto drugi = login();
+    const ConnectParams p = params();
+    const QString poz = pozycja(QStringLiteral("0001"));
+    const QString nowaPozycja = QStringLiteral(
+        "INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto, "
+        "CenaZbytuBrutto) VALUES (?, '{ZAM-1}', '0001', 1, 1, 'A', 100000, 12.50, 15.38)");
+    const QString nowaWlasna =
+        QStringLiteral("INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, "
+                       "IlZreal, VAT, CenaReal) VALUES (?, '{ZW-1}', 1, 'A', 100000, 0, '23', 4)");
+    const struct {
+        const char* what;
+        bool own;
+        const char* change; // by the second user, the order line's UID bound
+        const char* named;
+    } cases[] = {
+        {"issue, the line's item changed", false, "UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE UID = ?",
+         "Pozycja 0001 (A) zamówienia nr 7 została w międzyczasie zmieniona lub usunięta przez innego użytkownika"},
+        {"issue, the line deleted", false, "DELETE FROM tblZamowieniaSzcz WHERE UID = ?",
+         "Pozycja 0001 (A) zamówienia nr 7 została w międzyczasie zmieniona lub usunięta"},
+        {"receipt, the line's item changed", true, "UPDATE tblZamowieniaWlasneSzcz SET Indeks = 'B' WHERE UID = ?",
+         "Pozycja A zamówienia własnego nr 3 została w międzyczasie zmieniona lub usunięta przez innego użytkownika"},
+        {"receipt, the line deleted", true, "DELETE FROM tblZamowieniaWlasneSzcz WHERE UID = ?",
+         "Pozycja A zamówienia własnego nr 3 została w międzyczasie zmieniona lub usunięta"},
+    };
+    const QString stan = QStringLiteral("SELECT (SELECT count(*) FROM tblDokTrans WHERE UID = '{DOK}') || '/' || "
+                                        "(SELECT count(*) FROM tblDokTransSzcz) || '/' || "
+                                        "(SELECT count(*) FROM tblZamowieniaDokumenty)");
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString linia = k.own ? QStringLiteral("{ZW-1-A}") : poz;
+        const QString przed = db().scalar(stan).toString();
+        // The second user takes the next number of the document's series and holds it ...
+        drugi->exec(QStringLiteral("BEGIN"));
+        drugi->exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                   "IDOdbiorcy, Waluta) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ')"),
+                    {QStringLiteral("{NUMER-%1}").arg(++n), k.own ? 101 : 201});
+        // ... the first makes the document from the line of A as the picker showed it, and waits for the number ...
+        const QList<ZamowieniaDb::TPozycjaWydania> linie{{linia, QStringLiteral("2"), QStringLiteral("4"),
+                                                          k.own ? QString() : QStringLiteral("0001"), QString(), 1,
+                                                          QStringLiteral("A")}};
+        Workstation ws;
+        ws.start(p, [&](DbConnection& c) {
+            if (k.own)
+                ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(c, QStringLiteral("{ZW-1}"), QStringLiteral("{DOK}"), 101,
+                                                          QDate::currentDate(), linie);
+            else
+                ZamowieniaDb::WydajZZamowienia(c, QStringLiteral("{ZAM-1}"), QStringLiteral("{DOK}"), 201,
+                                               QDate::currentDate(), linie);
+        });
+        ASSERT_TRUE(ws.waitsForLock(p)) << "the document did not wait for its number";
+        // ... while the second changes the line, and is through.
+        drugi->exec(QString::fromLatin1(k.change), {linia});
+        drugi->exec(QStringLiteral("COMMIT"));
+        ws.join();
+        EXPECT_EQ(ws.sqlState, QLatin1String(ZamowieniaDb::kZamowienieZmienione)) << ws.message.toStdString();
+        EXPECT_TRUE(ws.message.contains(QString::fromUtf8(k.named))) << ws.message.toStdString();
+        EXPECT_EQ(db().scalar(stan).toString(), przed) << "nothing of the refused document is written";
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+        // The line as it was, for the next case.
+        db().exec(k.own ? QStringLiteral("DELETE FROM tblZamowieniaWlasneSzcz WHERE UID = ?")
+                        : QStringLiteral("DELETE FROM tblZamowieniaSzcz WHERE UID = ?"),
+                  {linia});
+        db().exec(k.own ? nowaWlasna : nowaPozycja, {linia});
+    }
 }

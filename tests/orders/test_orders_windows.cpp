@@ -15,6 +15,7 @@
 #include "U_RegPrefs.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_ZamowieniaDb.h"
 #include "ZorvEditors.h"
 
 #include <QApplication>
@@ -357,4 +358,39 @@ TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductio
     ASSERT_TRUE(z->Przeksztalc());
     EXPECT_EQ(status(), 5);
     EXPECT_EQ(stanNaLiscie(), -1) << "the list of waiting orders holds it no longer";
+}
+
+// A line whose issue was recoded to another item realises nothing of its own item, but the issue still names it: the
+// line's item changed to the issue's in the window is refused at saving naming the line, which stays in editing with
+// what was typed, and the database keeps the item and what the documents hold.
+TEST_F(OrdersWindows, TheItemOfALineAnIssueNamesIsKept) {
+    QString clerk;
+    login(&clerk);
+    ZamowieniaDb::WydajZZamowienia(
+        db(), zamowienieUID(), QStringLiteral("{WZ-1}"), 201, day(3, 10),
+        {{pozycja(QStringLiteral("0001")), QStringLiteral("6"), QStringLiteral("12.50"), QStringLiteral("0001")}});
+    receipt(1, day(1, 2).toString(Qt::ISODate), QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("B"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '{WZ-1}'"));
+    ASSERT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
+    start(loginParams(clerk, QStringLiteral("Haslo-1")));
+    auto* w = new TF_tbl_Zamowienia;
+    show(w);
+    ASSERT_EQ(w->ZamUID(), zamowienieUID());
+    w->Strony()->setCurrentIndex(1);
+    TDataSet* s = w->SzczDataSet();
+    ASSERT_TRUE(s->locate({QStringLiteral("PozZam")}, {QStringLiteral("0001")}));
+    w->NavDetail()->BtnClick(navbEDIT);
+    ASSERT_TRUE(s->isEditing());
+    s->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("B"));
+    harness->dialogs.clear();
+    w->NavDetail()->BtnClick(navbUPDATE);
+    EXPECT_TRUE(harness->dialogs.join('|').contains(
+        QStringLiteral("Pozycja 0001 (A) zamówienia nr 7 jest wskazana w dokumentach realizacji zamówienia")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(s->isEditing());
+    EXPECT_EQ(s->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Indeks FROM tblZamowieniaSzcz WHERE PozZam = '0001'")).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
+    delete w;
 }

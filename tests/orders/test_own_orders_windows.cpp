@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <initializer_list>
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -43,6 +44,19 @@ protected:
                        ('{ZW-1-C}', '{ZW-1}', 1, 'C', 8, NULL, 0, '8', 2.50, localtimestamp);
         )"));
         OrdersWindowsTest::start(login);
+    }
+    // The program started for a purchaser holding only the own-orders right, in warehouses `magazyny`, with the main
+    // window's menu set for that login.
+    void startZakupy(std::initializer_list<int> magazyny) {
+        const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
+        for (const int m : magazyny)
+            db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, ?)"), {role, m});
+        db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                                 "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
+                  {role});
+        start(loginParams(role, QStringLiteral("Haslo-1")));
+        harness->MainWindow(true);
+        F_MDI->SetMenuForLogin(-1, role);
     }
     QString przyjeto(const QString& uid) {
         return db()
@@ -297,15 +311,8 @@ TEST_F(OwnOrdersWindows, TheMaterialsListOrdersTickedRowsFromTheirSuppliers) {
 // The picker has no right of its own: a login holding only the own-orders right makes the receipt from its window,
 // while the customer-order mode stays closed to it.
 TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
-    const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
-    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, 1)"), {role});
-    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
-                             "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
-              {role});
-    start(loginParams(role, QStringLiteral("Haslo-1")));
+    startZakupy({1});
     ASSERT_FALSE(G().IsSysAdmin);
-    harness->MainWindow(true);
-    F_MDI->SetMenuForLogin(-1, role);
     EXPECT_EQ(ShowMyForm(QStringLiteral("TF_tbl_Zamowienia")), nullptr);
     auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
     ASSERT_TRUE(z);
@@ -344,14 +351,7 @@ TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
 // "Zrealizowano" box shows it to a purchaser and takes no typing (the database refuses any edit of it but the
 // engine's), a line edited and saved keeps it, and after a receipt from the order the box shows the new count.
 TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit) {
-    const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
-    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, 1)"), {role});
-    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
-                             "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
-              {role});
-    start(loginParams(role, QStringLiteral("Haslo-1")));
-    harness->MainWindow(true);
-    F_MDI->SetMenuForLogin(-1, role);
+    startZakupy({1});
     auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
     ASSERT_TRUE(z);
     z->Strony()->setCurrentIndex(1);
@@ -388,4 +388,46 @@ TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit)
     ASSERT_TRUE(s->locate({QStringLiteral("UID")}, {QStringLiteral("{ZW-1-A}")}));
     QTRY_COMPARE(Currency::tryParse(box->text().replace(u',', u'.')).value_or(Currency()).toFixed(3),
                  QStringLiteral("12.000"));
+}
+
+// An own order received from keeps its delivery warehouse, where its receipts count: the box changed and the order
+// saved is refused naming the order, the order stays in editing with what was chosen, and the database keeps the
+// warehouse and what was received; cancelled, the box shows the warehouse kept.
+TEST_F(OwnOrdersWindows, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
+    startZakupy({1, 4});
+    auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
+    ASSERT_TRUE(z);
+    z->WygenerujPZ();
+    auto* w = qobject_cast<TF_SelectPozDoDok*>(FindOpenForm(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Zapisz()) << harness->dialogs.join('|').toStdString();
+    QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("10"));
+
+    z->PobierzZamowieniaWlasne();
+    z->NavMain()->BtnClick(navbEDIT);
+    ASSERT_TRUE(z->ZamWlDataSet()->isEditing());
+    auto* mag = z->findChild<QComboBox*>(QStringLiteral("listMagazyn"));
+    ASSERT_TRUE(mag);
+    const int czwarty = mag->findData(4);
+    ASSERT_GE(czwarty, 0);
+    mag->setCurrentIndex(czwarty);
+    emit mag->activated(czwarty);
+    harness->dialogs.clear();
+    z->NavMain()->BtnClick(navbUPDATE);
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(
+        QStringLiteral("Zamówienie własne nr %1 jest już realizowane: nie można zmienić jego magazynu dostawy")
+            .arg(db().scalar(QStringLiteral("SELECT Nr FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt())))
+        << harness->dialogs.first().toStdString();
+    EXPECT_TRUE(z->ZamWlDataSet()->isEditing());
+    EXPECT_EQ(mag->currentData().toInt(), 4);
+    SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_magazyn_realizowanego"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NrMagDostawy FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt(),
+              1);
+    EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("10"));
+
+    z->NavMain()->BtnClick(navbCANCEL);
+    EXPECT_FALSE(z->ZamWlDataSet()->isEditing());
+    EXPECT_EQ(mag->currentData().toInt(), 1);
 }

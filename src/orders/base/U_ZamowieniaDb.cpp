@@ -23,6 +23,10 @@ QString linieJson(const QList<TPozycjaWydania>& linie) {
                       {QStringLiteral("Pozycja"), l.pozycja}};
         if (!l.pozostalo.isEmpty())
             o.insert(QStringLiteral("Pozostalo"), l.pozostalo);
+        if (!l.indeks.isEmpty()) {
+            o.insert(QStringLiteral("WK"), l.wk);
+            o.insert(QStringLiteral("Indeks"), l.indeks);
+        }
         a.append(o);
     }
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));

@@ -80,7 +80,13 @@ struct TPozycjaWydania {
     QString cena;           // exact decimal
     QString pozycja;        // line number to carry onto the document
     QString pozostalo = {}; // what the user saw left of the order line (exact decimal), empty when not shown
+    // The order line's item as the user saw it (0 and empty when not shown): a line that stands otherwise under the
+    // document's lock, or is gone, is refused with kZamowienieZmienione naming it.
+    int wk = 0;
+    QString indeks = {};
 };
+// The order, or a line the document is written for, changed or deleted by another user meanwhile: nothing written.
+inline constexpr const char* kZamowienieZmienione = "KV442";
 // Issues the lines in one transaction: header, lines booked by the engine, realised quantities, the order's state.
 // Throws the engine's refusal (naming the line) and writes nothing then. Returns the new document's number.
 // A line above what is left of it under the order's lock is refused with kPonadZamowienie unless `ponad`.

@@ -357,9 +357,12 @@ bool TF_SelectPozDoDok::Zapisz() {
                               m_grid->item(r, Kolumna(QStringLiteral("NrZlecenia")))->text()});
         else {
             const auto pozostalo = m_tryb == 1 && cPozostalo >= 0 ? liczba(m_grid->item(r, cPozostalo)) : std::nullopt;
+            // The item the user chose with the line: the database refuses a line that stands otherwise now.
             linie.append({m_grid->item(r, 0)->data(Qt::UserRole).toString(), ilosc->toString(), cena->toString(),
                           cPoz >= 0 ? m_grid->item(r, cPoz)->text().trimmed() : QString(),
-                          pozostalo ? pozostalo->toString() : QString()});
+                          pozostalo ? pozostalo->toString() : QString(),
+                          m_grid->item(r, Kolumna(QStringLiteral("WK")))->text().toInt(),
+                          m_grid->item(r, cIndeks)->text()});
         }
     }
     const int kod = m_tryb == 2 ? m_kodDokZlec : m_kod->currentData().toInt();
