@@ -250,6 +250,17 @@ TEST_F(MasterTest, FormattedCodeNumbersItsSpanFromTheDatabase) {
     w->FormattedEdit()->SelectCell(5);
     QTest::keyClick(w->FormattedEdit(), Qt::Key_Q);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0042"));
+    // Another item took the code meanwhile: the check before saving finds it, blanks and all, and the span's next
+    // number is offered in its place.
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'A   0042', 'Cudzy', 1, '', 'kg', '23')"));
+    set(ds, "Nazwa", QStringLiteral("Nowy"));
+    set(ds, "JM", QStringLiteral("kg"));
+    set(ds, "VAT", QStringLiteral("23"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0043"));
     Shot(w.get(), QStringLiteral("indeksy_format"));
     w->Navigator()->BtnClick(navbCANCEL);
 }
