@@ -14,28 +14,29 @@ DECLARE
     r record;
     v_klucz bigint;
 BEGIN
-    -- Each kind: the high bits of its keys, the tables its work writes, whether the work is a warehouse's, and what
-    -- the save that waited too long is told the other one changes (%1$s the warehouse, %2$s the text).
-    SELECT k.Znacznik, k.Tabele, k.WgMagazynu, k.Co INTO r
+    -- Each kind: the high bits of its keys, the tables its work writes, whether the work is a warehouse's, whether
+    -- its key is the warehouse's (an order imported is one for every warehouse), and what the save that waited too
+    -- long is told the other one changes (%1$s the warehouse, %2$s the text).
+    SELECT k.Znacznik, k.Tabele, k.WgMagazynu, k.KluczMagazynu, k.Co INTO r
       FROM (VALUES
-          ('SprzedazSzybka', x'4B51', ARRAY['tblDokTrans', 'tblDokTransSzcz', 'tblDokSprzedazy'], true,
+          ('SprzedazSzybka', x'4B51', ARRAY['tblDokTrans', 'tblDokTransSzcz', 'tblDokSprzedazy'], true, true,
            'tę sprzedaż'),
-          ('WplatyFK', x'4B46', ARRAY['tblWplaty', 'tblWplatySzcz'], true,
+          ('WplatyFK', x'4B46', ARRAY['tblWplaty', 'tblWplatySzcz'], true, true,
            'zapłaty magazynu %1$s z pliku programu księgowego'),
           ('TransmisjaFK', x'4B58',
            ARRAY['tblTransmisjaFK_Wybor', 'tblTransmisjaFK_D', 'tblTransmisjaFK_R', 'tblTransmisjaFK_Z',
-                 'tblTransmisjaFK_K', 'tblTransmisjaFK_W'], true,
+                 'tblTransmisjaFK_K', 'tblTransmisjaFK_W'], true, true,
            'transmisję dokumentów magazynu %1$s'),
           ('TransmisjaFKWyc', x'4B59',
            ARRAY['tblTransmisjaFK_Wybor', 'tblTransmisjaFK_WycD', 'tblTransmisjaFK_WycK', 'tblTransmisjaFK_Wyk'], true,
-           'transmisję zapłat magazynu %1$s'),
-          ('ZamowienieWlasne', x'4B5A', ARRAY['tblZamowieniaWlasneSzcz'], true,
+           true, 'transmisję zapłat magazynu %1$s'),
+          ('ZamowienieWlasne', x'4B5A', ARRAY['tblZamowieniaWlasneSzcz'], true, true,
            'zamówienia własne magazynu %1$s'),
-          ('ImportZamowienia', x'4B49', ARRAY['tblZamowienia'], true, 'zamówienie %2$s'),
-          ('Cennik', x'4B43', ARRAY['tblCennik'], false, 'cennik towaru %2$s'),
-          ('Indeks', x'4B4B', ARRAY['tblKartOp'], false, 'indeks %2$s'),
-          ('Paleta', x'4B50', ARRAY['tblEtykietaPaletyLog'], false, 'paletę nr %2$s')
-      ) AS k(Rodzaj, Znacznik, Tabele, WgMagazynu, Co)
+          ('ImportZamowienia', x'4B49', ARRAY['tblZamowienia'], true, false, 'zamówienie %2$s'),
+          ('Cennik', x'4B43', ARRAY['tblCennik'], false, false, 'cennik towaru %2$s'),
+          ('Indeks', x'4B4B', ARRAY['tblKartOp'], false, false, 'indeks %2$s'),
+          ('Paleta', x'4B50', ARRAY['tblEtykietaPaletyLog'], false, false, 'paletę nr %2$s')
+      ) AS k(Rodzaj, Znacznik, Tabele, WgMagazynu, KluczMagazynu, Co)
      WHERE k.Rodzaj = p_Rodzaj;
     -- Work of no kind is no login's: refused as a write of a table no window writes.
     PERFORM sp_PrawoZapisu(VARIADIC coalesce(r.Tabele, ARRAY['']));
@@ -50,9 +51,11 @@ BEGIN
         END IF;
         PERFORM sp_MagazynUzytkownika(p_NrMag);
     END IF;
-    -- The text names what is worked on wherever it is (an order number is one for every warehouse); without one, the
-    -- warehouse does.
+    -- The text names what is worked on (a sale, an order number); without one, the warehouse does. A warehouse's key
+    -- carries the warehouse in bits of its own, between the kind's and the text's, so no text a caller gives can
+    -- stand for another warehouse's key, not even one whose hash meets it.
     v_klucz := (r.Znacznik::bigint << 48)
+               | CASE WHEN r.KluczMagazynu THEN (p_NrMag::bigint & x'FFFF'::bigint) << 32 ELSE 0 END
                | (hashtext(coalesce(p_Klucz, '/' || p_NrMag, ''))::bigint & x'FFFFFFFF'::bigint);
     IF NOT coalesce(p_Czekaj, true) THEN
         RETURN sp_ProbujZamek(v_klucz);

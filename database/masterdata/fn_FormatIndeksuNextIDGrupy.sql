@@ -1,17 +1,17 @@
--- The next number of an auto-numbered span of the item code: for the catalogue, the code typed before the span and
--- the span's position, one more than both the largest number items carry there and the last number handed out. The
--- span's length is the format's (tblFormatIndeksu), never the caller's: a number longer than the span could never be
--- typed. A last number handed out that no longer fits the span (left by a longer span before) is not counted. Each
--- call hands out its number at once (the counter row is committed with the call), so two users numbering at the same
--- time get different numbers; a number not saved is skipped. Numbering queues on the series' lock, which a code typed
--- into the span holds in share while it is saved (tr_tblKartOp_Numer), so a number is handed out after the typed
--- ones and never meets them.
+-- The number to propose for an auto-numbered span of the item code: for the catalogue, the code typed before the span
+-- and the span's position, one more than the largest number items hold there; once that is the span's last number,
+-- the first number no item holds. What decides is which items exist: a number a deleted item held is free again, and
+-- the span is used up only when every number of it is held by an item. The span's length is the format's
+-- (tblFormatIndeksu), never the caller's: a number longer than the span could never be typed.
 --
--- The numbering keeps where it stands of its own (OstatniAuto): a number that follows a code typed ahead of it leaves
--- that place as it was. Once nothing is left after the last number (a code typed at the span's end, or a number handed
--- out after one whose item is gone since), the numbering goes on from where it stood, stepping over the numbers items
--- hold and those that left the series ahead of it (Pominiete, kept by tr_tblKartOp_Numer): what decides is what
--- exists, never a counter alone. Only when every number after that place is taken is the span exhausted.
+-- Proposing takes nothing: a window may ask each time a list opens and two users may be proposed one number. The
+-- number is settled when the item is saved, under the code's key (tr_tblKartOp_Numer): the second to save it waits
+-- for the first and is refused (KV426), and asks again. The proposal queues on the series' lock, which a save into
+-- the span holds in share until it ends, so it is never a number a save in progress is taking.
+--
+-- The series' items are found through the index of the codes' capitals by their bytes (tblKartOp_IndeksWielkimi):
+-- every code whose span starts with a digit lies between the code before the span followed by "0" and by ":", so a
+-- proposal reads the items of its series, never the whole catalogue, and the largest number is the last of them.
 -- The shape that took the span's length from the caller goes.
 DROP FUNCTION IF EXISTS fn_FormatIndeksuNextIDGrupy(integer, varchar, integer, integer);
 CREATE OR REPLACE FUNCTION fn_FormatIndeksuNextIDGrupy(p_WK integer, p_Indeks varchar, p_Pozycja integer)
@@ -21,14 +21,11 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
     v_prefiks text;
-    v_max bigint;
-    v_nr bigint;
     v_dlugosc integer;
     v_gora bigint;
-    v_licznik record;
-    v_ostatni bigint;
-    v_od bigint;
     v_wzor text;
+    v_max bigint;
+    v_nr bigint;
 BEGIN
     PERFORM sp_SprawdzPrawoZapisu('miTB_KartOp');
     SELECT f.AutoNumPrecyzja INTO v_dlugosc FROM tblFormatIndeksu f WHERE f.ID = p_Pozycja AND f.AutoNumPrecyzja > 0;
@@ -43,52 +40,40 @@ BEGIN
     IF NOT sp_ZajmijZamki(ARRAY[Fn_KluczSeriiIndeksu(p_WK, p_Pozycja, v_prefiks)], false) THEN
         PERFORM sp_ZamekZajety(format('numerację indeksów %s kartoteki %s', rtrim(v_prefiks), p_WK));
     END IF;
-    INSERT INTO toolNumeracjaIndeksu (WK, Prefiks, Pozycja, OstatniNr)
-    VALUES (p_WK, v_prefiks, p_Pozycja, 0)
-    ON CONFLICT (WK, Prefiks, Pozycja) DO NOTHING;
-    SELECT t.OstatniNr, t.OstatniAuto, t.Pominiete INTO v_licznik FROM toolNumeracjaIndeksu t
-     WHERE t.WK = p_WK AND t.Prefiks = v_prefiks AND t.Pozycja = p_Pozycja
-       FOR UPDATE;
-    -- Read after the lock, so that the items typed and saved before are seen.
-    SELECT max(substr(k.Indeks::text, p_Pozycja, v_dlugosc)::bigint) INTO v_max
-    FROM tblKartOp k
-    WHERE k.WK = p_WK AND upper(rpad(left(k.Indeks::text, p_Pozycja - 1), p_Pozycja - 1, ' ')) = v_prefiks
-      AND substr(k.Indeks::text, p_Pozycja, v_dlugosc) ~ v_wzor;
-    v_ostatni := CASE WHEN v_licznik.OstatniNr <= v_gora THEN v_licznik.OstatniNr ELSE 0 END;
-    v_nr := greatest(v_ostatni, coalesce(v_max, 0)) + 1;
-    IF v_nr <= v_gora THEN
-        UPDATE toolNumeracjaIndeksu t
-           SET OstatniNr = v_nr,
-               OstatniAuto = CASE WHEN coalesce(v_max, 0) > v_ostatni THEN t.OstatniAuto ELSE v_nr END
-         WHERE t.WK = p_WK AND t.Prefiks = v_prefiks AND t.Pozycja = p_Pozycja;
-        RETURN v_nr;
+    -- Read after the lock, so that the items saved meanwhile are seen.
+    SELECT substr(s.u, p_Pozycja, v_dlugosc)::bigint INTO v_max
+      FROM (SELECT upper(k.Indeks::text) COLLATE "C" AS u
+              FROM tblKartOp k
+             WHERE k.WK = p_WK
+               AND upper(k.Indeks::text) COLLATE "C" >= v_prefiks || '0'
+               AND upper(k.Indeks::text) COLLATE "C" < v_prefiks || ':') s
+     WHERE substr(s.u, p_Pozycja, v_dlugosc) ~ v_wzor
+     ORDER BY s.u DESC
+     LIMIT 1;
+    IF coalesce(v_max, 0) < v_gora THEN
+        RETURN coalesce(v_max, 0) + 1;
     END IF;
-    v_od := greatest(CASE WHEN v_licznik.OstatniAuto <= v_gora THEN v_licznik.OstatniAuto ELSE 0 END,
-                     CASE WHEN v_ostatni < v_gora THEN v_ostatni ELSE 0 END) + 1;
-    WITH zajete AS (
-        SELECT substr(k.Indeks::text, p_Pozycja, v_dlugosc)::bigint AS n
-          FROM tblKartOp k
-         WHERE k.WK = p_WK AND upper(rpad(left(k.Indeks::text, p_Pozycja - 1), p_Pozycja - 1, ' ')) = v_prefiks
-           AND substr(k.Indeks::text, p_Pozycja, v_dlugosc) ~ v_wzor
-        UNION
-        SELECT p FROM unnest(v_licznik.Pominiete) p
-    )
-    -- The first number after where it stood that none of them is: in their order, the first one whose next is not
-    -- the next number.
-    SELECT min(g.n) INTO v_nr
-      FROM (SELECT z.n + 1 AS n, lead(z.n) OVER (ORDER BY z.n) AS nastepny
-              FROM (SELECT y.n FROM zajete y WHERE y.n >= v_od UNION SELECT v_od - 1) z) g
-     WHERE g.nastepny IS DISTINCT FROM g.n AND g.n <= v_gora;
+    -- At the span's end: the first number that follows one held (or nothing) and is held by no item.
+    SELECT min(g.n + 1) INTO v_nr
+      FROM (SELECT z.n, lead(z.n) OVER (ORDER BY z.n) AS nastepny
+              FROM (SELECT 0::bigint AS n
+                    UNION
+                    SELECT substr(s.u, p_Pozycja, v_dlugosc)::bigint
+                      FROM (SELECT upper(k.Indeks::text) COLLATE "C" AS u
+                              FROM tblKartOp k
+                             WHERE k.WK = p_WK
+                               AND upper(k.Indeks::text) COLLATE "C" >= v_prefiks || '0'
+                               AND upper(k.Indeks::text) COLLATE "C" < v_prefiks || ':') s
+                     WHERE substr(s.u, p_Pozycja, v_dlugosc) ~ v_wzor) z) g
+     WHERE g.n < v_gora AND g.nastepny IS DISTINCT FROM g.n + 1;
     IF v_nr IS NULL THEN
         RAISE EXCEPTION 'Wyczerpano numery pola autonumeracji od pozycji % (% cyfr)', p_Pozycja, v_dlugosc
             USING ERRCODE = '22003';
     END IF;
-    UPDATE toolNumeracjaIndeksu t SET OstatniAuto = v_nr
-     WHERE t.WK = p_WK AND t.Prefiks = v_prefiks AND t.Pozycja = p_Pozycja;
     RETURN v_nr;
 END;
 $$;
--- It runs as the engine's role, which alone writes the counters.
+-- It runs as the engine's role, which alone takes the series' lock.
 ALTER FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer) OWNER TO kalvero_silnik;
 REVOKE ALL ON FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer) TO kalvero_uzytkownicy;

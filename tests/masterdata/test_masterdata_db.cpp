@@ -3,9 +3,9 @@
 #include "U_KodyDok.h"
 #include "U_MasterDataDb.h"
 #include "U_SessionDb.h"
+#include "Waits.h"
 
 #include <QDate>
-#include <thread>
 
 using namespace kalvero;
 using kalvero::test::AsortDbTest;
@@ -134,7 +134,7 @@ TEST_F(MasterDb, GroupMaskRoundTripsEveryBit) {
         << "a weight is always its bit";
 }
 
-TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
+TEST_F(MasterDb, FormatSpansAreCheckedAndProposeTheirNextNumber) {
     const QString login = QStringLiteral("admin");
     UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Grupa"), 0, login);
     UstawNazwePolaFormatuIndeksu(db(), 5, QStringLiteral("Numer"), 4, login);
@@ -164,60 +164,101 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
     item(QStringLiteral("AB  0012X"), 1);
     item(QStringLiteral("AC  0099"), 1);
     item(QStringLiteral("AB  0500"), 1, 2);
+    item(QStringLiteral("AB  12X4"), 1);
     EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 13);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 14) << "a number is handed out once";
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ab"), 5), 15) << "codes compare in upper case";
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 13) << "a proposal uses nothing up";
     EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AD"), 5), 1);
-    // The span is as long as the format says: a counter left beyond it (by a longer span) exhausts nobody's numbers,
-    // and a position that is not numbered hands out none.
-    db().exec(QStringLiteral("UPDATE toolNumeracjaIndeksu SET OstatniNr = 1234567 WHERE Prefiks = 'AB  '"));
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 13);
+    // Codes compare in capitals, the typed part and the items' codes alike.
+    item(QStringLiteral("ab  0020"), 1);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ab"), 5), 21);
+    // A position that is not numbered proposes nothing.
     EXPECT_TRUE(refused([&] {
                     FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 3);
                 }).contains(QStringLiteral("nie jest numerowane automatycznie")));
-
-    // Two users numbering the same span at once get different numbers.
-    QList<qint64> got[2];
-    std::thread users[2];
-    for (int u = 0; u < 2; ++u)
-        users[u] = std::thread([&, u] {
-            auto c = openSecond();
-            for (int i = 0; i < 20; ++i)
-                got[u] << FormatIndeksuNextIDGrupy(*c, 1, QStringLiteral("ZZ"), 5);
-        });
-    for (auto& t : users)
-        t.join();
-    QSet<qint64> all;
-    for (const auto& g : got)
-        for (qint64 n : g)
-            all.insert(n);
-    EXPECT_EQ(all.size(), 40);
 }
 
-// A code typed at the end of a span, the number after it handed out, and the item deleted: what is left of the span
-// is numbered from where the numbering stood, over what items hold, however the counter ended; a number that left is
-// not given again.
-TEST_F(MasterDb, ASpanWhoseLastItemIsGoneIsNotExhausted) {
+// A span is used up only by the items that exist: proposals never saved take nothing, however many; at the span's
+// end the number proposed is one no item holds (a deleted item's, a gap left by codes typed by hand); only when items
+// hold every number is the span refused, in the program's words.
+TEST_F(MasterDb, ASpanIsUsedUpOnlyByItsItems) {
     const QString login = QStringLiteral("admin");
     UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Grupa"), 0, login);
-    UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("Numer"), 4, login);
-    for (const char* code : {"Q0001", "Q0002", "Q0003", "Q9998"})
-        item(QString::fromLatin1(code), 1);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 9999);
-    db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks = 'Q9998'"));
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 4);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 5);
-    item(QStringLiteral("Q0007"), 1);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 6);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2), 8) << "a number an item holds is stepped over";
-    // Every number after where the numbering stands held by an item or kept aside: the span is exhausted, in the
-    // program's words.
-    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
-                             "SELECT 1, 'Q' || lpad(n::text, 4, '0'), 'x', 1, 'x', 'szt', '23' "
-                             "FROM generate_series(8, 9999) n WHERE n <> 9998"));
-    EXPECT_TRUE(refused([&] {
-                    FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2);
-                }).contains(QStringLiteral("Wyczerpano numery pola autonumeracji")));
+    UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("Numer"), 2, login);
+    UstawNazwePolaFormatuIndeksu(db(), 5, QStringLiteral("Seria"), 4, login);
+    const QString propose = QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(1, ?, ?)");
+    // One statement drawing a four-digit span past its end, and a two-digit one drawn more than 99 times.
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT string_agg(DISTINCT fn_FormatIndeksuNextIDGrupy(1, 'R', 5)::text, ',') "
+                                   "FROM generate_series(1, 10000)"))
+            .toString(),
+        QStringLiteral("1"));
+    for (int i = 0; i < 120; ++i)
+        ASSERT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), 1) << "draw " << i;
+
+    // The items of series "Q" (numbers 1 to 99 at the second place) each case holds, and what is proposed then.
+    const struct Case {
+        const char* what;
+        const char* held; // a condition on n, the number an item holds
+        qint64 proposed;  // 0: the span is used up
+    } cases[] = {
+        {"none", "false", 1},
+        {"the first five", "n <= 5", 6},
+        {"a code typed at the end", "n = 99", 1},
+        {"the end and the first ones", "n = 99 OR n <= 3", 4},
+        {"all but one", "n <> 37", 37},
+        {"all but the last", "n < 99", 99},
+        {"all", "true", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks LIKE 'Q%'"));
+        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                                 "SELECT 1, 'Q' || lpad(n::text, 2, '0'), 'x', 1, 'x', 'szt', '23' "
+                                 "FROM generate_series(1, 99) n WHERE %1")
+                      .arg(QString::fromLatin1(c.held)));
+        if (c.proposed == 0)
+            EXPECT_TRUE(refused([&] {
+                            db().exec(propose, {QStringLiteral("Q"), 2});
+                        }).contains(QStringLiteral("Wyczerpano numery pola autonumeracji od pozycji 2 (2 cyfr)")));
+        else
+            EXPECT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), c.proposed);
+    }
+    // A number of a deleted item is free again.
+    db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks = 'Q64'"));
+    EXPECT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), 64);
+}
+
+// Two clerks save the number both were proposed: the second waits for the first, is refused in the program's words
+// once the first is saved, and is then proposed the next number.
+TEST_F(MasterDb, TwoClerksSavingOneProposedNumber) {
+    UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Grupa"), 0, QStringLiteral("admin"));
+    UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("Numer"), 2, QStringLiteral("admin"));
+    item(QStringLiteral("Q41"), 1);
+    const QString save = QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, "
+                                        "VAT) VALUES (1, 'Q' || lpad(?::text, 2, '0'), 'x', 1, 'x', 'szt', '23')");
+    auto first = openSecond();
+    const qint64 nr = FormatIndeksuNextIDGrupy(*first, 1, QStringLiteral("Q"), 2);
+    test::Workstation second;
+    qint64 secondNr = FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("Q"), 2);
+    ASSERT_EQ(nr, 42);
+    ASSERT_EQ(secondNr, nr);
+    first->exec(QStringLiteral("BEGIN"));
+    first->exec(save, {nr});
+    second.start(params(), [&](DbConnection& c) {
+        try {
+            c.exec(save, {secondNr});
+        } catch (const EDatabaseError&) {
+            secondNr = FormatIndeksuNextIDGrupy(c, 1, QStringLiteral("Q"), 2);
+            throw;
+        }
+    });
+    EXPECT_TRUE(second.waitsForLock(params())) << "the second save did not wait for the first";
+    first->exec(QStringLiteral("COMMIT"));
+    second.join();
+    EXPECT_EQ(second.sqlState, QStringLiteral("KV426")) << second.message.toStdString();
+    EXPECT_TRUE(second.message.contains(QStringLiteral("Q42"))) << second.message.toStdString();
+    EXPECT_EQ(secondNr, 43) << "the next number is proposed";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks LIKE 'Q%'")).toInt(), 2);
 }
 
 TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {

@@ -47,6 +47,19 @@ TEST(FormatIndeksu, TypingFollowsValueListsAndSpans) {
     EXPECT_EQ(FormatIndeksu::WstawNumerGrupy(QStringLiteral("A"), 5, 7, 4), QStringLiteral("A   0007"));
 }
 
+// The span whose number a code taken by another item is offered again: the last one the code fills with digits.
+TEST(FormatIndeksu, TheSpanACodeFillsWithDigits) {
+    TFormatIndeksLista f = format();
+    f.Pola[10].AutoNumPrecyzja = 2;
+    const struct Case {
+        const char* code;
+        int pos;
+    } cases[] = {{"A   0042", 5}, {"A   0042X", 5}, {"A   0042X17", 10}, {"A   0042X1", 5}, {"A   00_2", 0},
+                 {"A   004", 0},  {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatIndeksu::NumerowanePole(f, QString::fromLatin1(c.code)), c.pos) << c.code;
+}
+
 TEST(FormatIndeksu, TextsOfTheListsAndHints) {
     const TFormatIndeksLista f = format();
     EXPECT_EQ(FormatIndeksu::OpisListyPola(f, 1),

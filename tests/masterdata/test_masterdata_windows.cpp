@@ -19,6 +19,7 @@
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_Slowniki.h"
+#include "Waits.h"
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
@@ -37,6 +38,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QValidator>
+#include <atomic>
 
 using namespace kalvero;
 using kalvero::test::MasterTest;
@@ -248,8 +250,76 @@ TEST_F(MasterTest, FormattedCodeNumbersItsSpanFromTheDatabase) {
     w->FormattedEdit()->SelectCell(5);
     QTest::keyClick(w->FormattedEdit(), Qt::Key_Q);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0042"));
+    // Another item took the code meanwhile: the check before saving finds it, blanks and all, and the span's next
+    // number is offered in its place.
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'A   0042', 'Cudzy', 1, '', 'kg', '23')"));
+    set(ds, "Nazwa", QStringLiteral("Nowy"));
+    set(ds, "JM", QStringLiteral("kg"));
+    set(ds, "VAT", QStringLiteral("23"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0043"));
     Shot(w.get(), QStringLiteral("indeksy_format"));
     w->Navigator()->BtnClick(navbCANCEL);
+}
+
+// The user's way through a two-digit span: the list of the span's first cell opened again and again proposes the
+// same number and uses nothing up; another clerk saves that number while this one saves it too: the save waits, is
+// refused in the database's words, and the item is offered the next number, under which it saves.
+TEST_F(MasterTest, ListOpeningProposesAndARefusedSaveOffersTheNextNumber) {
+    UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Rodzaj"), 0, QStringLiteral("admin"));
+    UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("Numer"), 2, QStringLiteral("admin"));
+    db().exec(QStringLiteral("INSERT INTO tblFormatIndeksuLista (IDPole, Wartosc, Nazwa) VALUES (1, 'A', 'Artykuł')"));
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'A41', 'Stary', 1, '', 'kg', '23')"));
+    auto w = open<TF_tbl_KartOp>();
+    ASSERT_TRUE(w->FormattedCode());
+    TDataSet* ds = w->KartOpDataSet();
+    w->Navigator()->BtnClick(navbADD);
+    set(ds, "WK", 1);
+    set(ds, "Nazwa", QStringLiteral("Nowy"));
+    set(ds, "JM", QStringLiteral("kg"));
+    set(ds, "VAT", QStringLiteral("23"));
+    set(ds, "Asortyment", 1);
+    set(ds, "AsortymentNazwa", QStringLiteral("x"));
+    TZorv_FormatedEdit* code = w->FormattedEdit();
+    code->setText(QStringLiteral("A"));
+    const QPoint spanCell(1 + 16 + 8, 9);
+    for (int i = 0; i < 120; ++i)
+        QTest::mouseClick(code, Qt::LeftButton, {}, spanCell);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A42"));
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("A"), 2), 42) << "the lists opened used nothing up";
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
+    Shot(w.get(), QStringLiteral("indeksy_numer_proponowany"));
+
+    // The other clerk saves A42 and keeps the transaction open until this clerk's save waits for it.
+    const int windowPid = test::BackendPid(MyDB->AdoConn1());
+    std::atomic<bool> saving{false};
+    test::Workstation other;
+    other.start(params(), [&](DbConnection& c) {
+        c.exec(QStringLiteral("BEGIN"));
+        c.exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                              "VALUES (1, 'A42', 'Cudzy', 1, '', 'kg', '23')"));
+        saving = true;
+        test::WaitForLockWait(params(), windowPid);
+        c.exec(QStringLiteral("COMMIT"));
+    });
+    ASSERT_TRUE(test::PollUntil([&] { return saving.load(); }));
+    w->Navigator()->BtnClick(navbUPDATE);
+    other.join();
+    EXPECT_TRUE(other.sqlState.isEmpty()) << other.message.toStdString();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(QStringLiteral("W kartotece 1 jest już indeks A42.")))
+        << dialogs.first().toStdString();
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A43"));
+    EXPECT_EQ(code->Text(), QStringLiteral("A43"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_FALSE(ds->isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'A43' AND Nazwa = 'Nowy'")), 1);
+    EXPECT_EQ(dialogs.size(), 1);
 }
 
 TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {

@@ -68,8 +68,6 @@ SELECT concat_ws(' | ',
     (SELECT string_agg(UID_DokSprzedazy || '>' || UID_DokTrans || ':' || Selected || ':' || Uzytkownik, ';'
                        ORDER BY ID) FROM tblListaDokTrans),
     (SELECT string_agg(NrKolejny || '>' || UIDFa, ';' ORDER BY ID) FROM tblNoty),
-    (SELECT string_agg(WK || Prefiks || Pozycja || '=' || OstatniNr, ';' ORDER BY WK, Prefiks, Pozycja)
-       FROM toolNumeracjaIndeksu),
     (SELECT string_agg(UID_MainTab || ':' || UID_Linii, ';' ORDER BY UID_Linii) FROM tblZaimportowaneLinie),
     (SELECT string_agg(UID || '>' || FaUID, ';' ORDER BY UID) FROM tslDuplikaty))
 )SQL";

@@ -332,7 +332,8 @@ TEST_F(LocksTest, ASaveHeldUpByAnotherEndsWithinItsBoundInTheProgramsWords) {
 
 // Every lock a login could hold before to stop the others' saves, one row per routine or save that took it: the
 // read-only login and a clerk of another warehouse try to hold it the ways left to them (each refused, or taking a key
-// of its own that holds nobody up), in a transaction they keep open, while the administrator holds the key the routine
+// of its own that holds nobody up, also with a text that spells the victim's warehouse's key or names its sale), in a
+// transaction they keep open, while the administrator holds the key the routine
 // took under the server's advisory locks before (which no login may take now); the victim, a clerk of warehouse 1 whose
 // lock waits end after a second, saves as if nothing were held.
 TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
@@ -400,6 +401,7 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
         {"the payments read from the accounting program's file",
          QStringLiteral("SELECT pg_advisory_lock(hashtext('fk_WplatyFKZaksiegowane'), 1)"),
          {{other.get(), QStringLiteral("SELECT sp_ZamekZapisu('WplatyFK', 1, NULL, true)"), "42501"},
+          {other.get(), QStringLiteral("SELECT sp_ZamekZapisu('WplatyFK', 2, '/1', true)"), ""},
           {other.get(), QStringLiteral("SELECT fk_WplatyFKZaksiegowane(1, NULL, 'WB/1', current_date, 'x', 1)"),
            "42501"},
           {readOnly.get(), QStringLiteral("SELECT fk_WplatyFKZaksiegowane(1, NULL, 'WB/1', current_date, 'x', 1)"),
@@ -418,6 +420,7 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
         {"a transfer to the accounting program",
          QStringLiteral("SELECT pg_advisory_lock(hashtext('tr_TransmisjaFK'), 1)"),
          {{other.get(), QStringLiteral("SELECT sp_ZamekZapisu('TransmisjaFK', 1, NULL, false)"), "42501"},
+          {other.get(), QStringLiteral("SELECT sp_ZamekZapisu('TransmisjaFK', 2, '/1', false)"), ""},
           {readOnly.get(), QStringLiteral("SELECT sp_ZamekZapisu('TransmisjaFK', 1, NULL, false)"), "42501"}},
          [&](DbConnection& c) {
              c.exec(QStringLiteral("SELECT tr_TransmisjaFK(current_date + 1, 1::smallint, '', '', '', '', '', 0)"));
@@ -425,6 +428,7 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
         {"an own order filled with what is missing",
          QStringLiteral("SELECT pg_advisory_lock(hashtext('sp_GenerujZamowienieWlasne'), 1)"),
          {{other.get(), QStringLiteral("SELECT sp_ZamekZapisu('ZamowienieWlasne', 1, NULL, true)"), "42501"},
+          {other.get(), QStringLiteral("SELECT sp_ZamekZapisu('ZamowienieWlasne', 2, '/1', true)"), ""},
           {readOnly.get(), QStringLiteral("SELECT sp_GenerujZamowienieWlasne('{ZW1}', -1, -1, 1, NULL, -1)"), "42501"}},
          [&](DbConnection& c) {
              c.exec(QStringLiteral("SELECT sp_GenerujZamowienieWlasne('{ZW1}', -1, -1, 1, NULL, -1)"));
@@ -471,6 +475,7 @@ TEST_F(LocksTest, NoKeyARoutineQueuedOnStopsAnotherLoginsSave) {
         {"a quick sale",
          QStringLiteral("SELECT pg_advisory_lock(hashtext('sp_SprzedazUtworzDokument'), hashtext('{SZYBKA}'))"),
          {{other.get(), QStringLiteral("SELECT sp_ZamekZapisu('SprzedazSzybka', 1, '{SZYBKA}', true)"), "42501"},
+          {other.get(), QStringLiteral("SELECT sp_ZamekZapisu('SprzedazSzybka', 2, '{SZYBKA}', true)"), ""},
           {readOnly.get(), QStringLiteral("SELECT sp_ZamekZapisu('SprzedazSzybka', 2, '{SZYBKA}', true)"), "42501"}},
          [&](DbConnection& c) {
              EXPECT_FALSE(

@@ -24,8 +24,9 @@ protected:
     }
 
     // One numbering: a save numbered by the database, a save under a typed number (the number bound as the last
-    // argument), the deletion of a document by its number, the state a taken typed number is refused with, and the
-    // last number of its column.
+    // argument), the deletion of a document by its number, the state a taken typed number is refused with, the last
+    // number of its column, and whether a number whose row is deleted may be given again (an item code's number is
+    // free once no item holds it).
     struct Numbering {
         const char* what;
         QString automatic;
@@ -33,6 +34,7 @@ protected:
         QString remove;
         const char* taken;
         int top = kTop;
+        bool freedAgain = false;
     };
 
     std::vector<Numbering> numberings() const {
@@ -73,7 +75,7 @@ protected:
                             "VALUES (1, 'Q' || lpad(?::text, 4, '0'), 'Towar', 1, 'Towary', 'szt', '23') "
                             "RETURNING substr(Indeks, 2)::integer"),
              QStringLiteral("DELETE FROM tblKartOp WHERE WK = 1 AND Indeks = 'Q' || lpad(?::text, 4, '0')"), "KV426",
-             9999},
+             9999, true},
         };
     }
 
@@ -93,8 +95,9 @@ protected:
 } // namespace
 
 // One clerk types the column's last number, and a number a little ahead that it deletes again; another clerk's
-// automatic saves go on from where they were, with numbers never given before, and still do once the typed document
-// is deleted. A typed number already taken is refused in the program's words.
+// automatic saves go on from where they were, with numbers never given before (but the deleted one, where the
+// numbering frees it), and still do once the typed document is deleted. A typed number already taken is refused in
+// the program's words.
 TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
     for (const Numbering& n : numberings()) {
         SCOPED_TRACE(n.what);
@@ -104,7 +107,9 @@ TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
         EXPECT_EQ(save(*typer, n.typed, {n.top}), n.top);
         typer->exec(n.typed, {first + 2});
         typer->exec(n.remove, {first + 2});
-        std::set<int> used{first, first + 2, n.top};
+        std::set<int> used{first, n.top};
+        if (!n.freedAgain)
+            used.insert(first + 2);
         int last = first;
         auto next = [&] {
             const int nr = save(*other, n.automatic);

@@ -1,5 +1,7 @@
 #include "U_FormatIndeksu.h"
 
+#include <algorithm>
+
 namespace kalvero {
 
 QColor WinColor(quint32 bgr) {
@@ -117,6 +119,20 @@ int DopuszczalnaSzerokosc(const TFormatIndeksLista& f, int pos, const QString& t
 QString WstawNumerGrupy(const QString& code, int pos, qint64 nr, int len) {
     const QString head = code.left(pos - 1).leftJustified(pos - 1, QLatin1Char(' '));
     return head + QString::number(nr).rightJustified(len, QLatin1Char('0'));
+}
+
+int NumerowanePole(const TFormatIndeksLista& f, const QString& code) {
+    int found = 0;
+    for (int pos = 1; pos <= Pozycje; ++pos) {
+        const int len = f.Pola[pos].AutoNumPrecyzja;
+        if (len <= 0 || pos + len - 1 > Pozycje || code.size() < pos + len - 1)
+            continue;
+        const QString span = code.mid(pos - 1, len);
+        if (std::all_of(span.begin(), span.end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            found = pos;
+    }
+    return found;
 }
 
 } // namespace FormatIndeksu

@@ -31,6 +31,9 @@ QString HintPola(const TFormatIndeksLista& f, int pos);
 int DopuszczalnaSzerokosc(const TFormatIndeksLista& f, int pos, const QString& typed);
 // The code with everything from `pos` on replaced by the number zero-padded to `len` digits.
 QString WstawNumerGrupy(const QString& code, int pos, qint64 nr, int len);
+// The first position of the last auto-numbered span that the code fills with digits, 0 when it fills none: the span
+// whose number is offered again when another item holds the code.
+int NumerowanePole(const TFormatIndeksLista& f, const QString& code);
 } // namespace FormatIndeksu
 
 // A colour stored the Windows way (blue in the high byte, red in the low byte).

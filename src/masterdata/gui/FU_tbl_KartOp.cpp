@@ -162,6 +162,8 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
     Navigator()->OnAfterClick = [this](QObject*, int button) {
         if (button == navbUPDATE || button == navbCANCEL || button == navbDELETE)
             attachmentsCleanUp();
+        if (button == navbUPDATE)
+            Try([this] { offerAfterRefusedSave(); });
     };
     Navigator()->OnSetMsgText = [this](QObject*, QString& text, bool idle) {
         if (!idle || !isVisible() || !DataSet() || DataSet()->isEditing() || !MyDB)
@@ -494,8 +496,10 @@ void TF_tbl_KartOp::salesUnitFollowsUnit(TDataSet& d) {
     sales.setValue(m_followedUnit.isEmpty() ? QVariant() : QVariant(m_followedUnit));
 }
 
+// The code as it is saved: the formatted edit writes each change into the field, and a number put into it goes there
+// with its blanks, which the edit shows as "_".
 QString TF_tbl_KartOp::codeTyped() const {
-    return m_formatted ? m_fmtEdit->Text().trimmed() : DataSet()->fieldByName(QStringLiteral("Indeks")).asString();
+    return DataSet()->fieldByName(QStringLiteral("Indeks")).asString();
 }
 
 void TF_tbl_KartOp::setCode(const QString& code) {
@@ -534,14 +538,44 @@ bool TF_tbl_KartOp::CheckBeforeSave() {
         SetStatusText(QStringLiteral("OK"));
         if (taken) {
             ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_6")), dbZamknij, nullptr, 1, QStringLiteral("8"), true);
-            SetStatusText(GetMsg(QStringLiteral("MSGTXT_18")));
-            setCode(GetLastIndeks(c));
-            SetStatusText(QStringLiteral("OK"));
+            offerNextCode(c);
             return false;
         }
     }
     RecordToVarItems(m_lastSaved, ds);
     return true;
+}
+
+// A code another item holds: a formatted code gets the next free number of the span it fills, keeping what it holds
+// around it; any other the proposed next code.
+void TF_tbl_KartOp::offerNextCode(DbConnection& c) {
+    const QString code = codeTyped();
+    const int pozycja = m_formatted ? FormatIndeksu::NumerowanePole(m_format, code) : 0;
+    if (pozycja == 0) {
+        SetStatusText(GetMsg(QStringLiteral("MSGTXT_18")));
+        setCode(GetLastIndeks(c));
+        SetStatusText(QStringLiteral("OK"));
+        return;
+    }
+    const int len = m_format.Pola[pozycja].AutoNumPrecyzja;
+    const TField& wkField = DataSet()->fieldByName(QStringLiteral("WK"));
+    SetStatusText(GetMsg(QStringLiteral("MSGTXT_19")));
+    const qint64 nr = FormatIndeksuNextIDGrupy(c, wkField.isNull() ? -1 : int(wkField.asInteger()), code, pozycja);
+    SetStatusText(QStringLiteral("OK"));
+    setCode((FormatIndeksu::WstawNumerGrupy(code, pozycja, nr, len) + code.mid(pozycja - 1 + len)).trimmed());
+}
+
+// Two users saving one proposed code both pass the check before saving; the database refuses the later save in its
+// words, and the refused new item, still being edited, is offered the next code.
+void TF_tbl_KartOp::offerAfterRefusedSave() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->isEditing() || !IsNewRow(ds) || !MyDB)
+        return;
+    DbConnection& c = MyDB->AdoConn1();
+    const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
+    const QString code = codeTyped();
+    if (!wkField.isNull() && !code.isEmpty() && IndeksIstnieje(c, int(wkField.asInteger()), code))
+        offerNextCode(c);
 }
 
 void TF_tbl_KartOp::CopyLastSaved() {

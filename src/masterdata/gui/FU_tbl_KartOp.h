@@ -81,6 +81,8 @@ private:
     void attachmentsCleanUp();
     QString codeTyped() const;
     void setCode(const QString& code);
+    void offerNextCode(DbConnection& c);
+    void offerAfterRefusedSave();
 
     TMainTabLoader m_loader;
     QString m_uid;
