@@ -288,6 +288,49 @@ TEST_F(EdiTest, CorrectionFileMatchesTheReferenceAndTheSettingMovesOnlyItsDelive
     EXPECT_TRUE(exported(fv).contains(expand("Document-Invoice/Invoice-Header/Delivery/DeliveryDate={Y}-03-10")));
 }
 
+// Lines with discounts and prices of four decimals: each line carries its price after the discount and its value at
+// that price, the totals and the tax lines the invoice's own, each rate's VAT reckoned once from its sum.
+TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
+    const QString wz1 = issue(5, day(3, 11));
+    // V23: 7 at 1.9990 less 7.5 % = 7 × 1.85 = 12.95, VAT 2.98; V8: 3 at 4.3210 less 10 % = 3 × 3.89 = 11.67, VAT 0.93.
+    saleLine(wz1, QStringLiteral("V23"), QStringLiteral("7"), QStringLiteral("1.9990"), QStringLiteral("2.4588"),
+             QStringLiteral("23"), 1, QStringLiteral("7.5"));
+    saleLine(wz1, QStringLiteral("V8"), QStringLiteral("3"), QStringLiteral("4.3210"), QStringLiteral("4.6667"),
+             QStringLiteral("8"), 1, QStringLiteral("10"));
+    const QString fv1 = invoiceOf(wz1, dmy(3, 11));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT WartoscNetto::numeric(19, 2) || ' ' || WartoscBrutto::numeric(19, 2) "
+                                         "FROM sp_DokSprz_Podsumowanie(?)"),
+                          {fv1})
+                  .toString(),
+              QStringLiteral("24.62 28.53"));
+
+    QStringList got;
+    for (const QString& e : exported(fv1))
+        if ((e.contains(QStringLiteral("/Invoice-Lines/")) || e.contains(QStringLiteral("/Invoice-Summary/"))) &&
+            !e.contains(QStringLiteral("/TotalLines=")) && !e.contains(QStringLiteral("/GrossAmountInWords=")))
+            got << e;
+    // The two lines come in the order of their keys, which are drawn at random.
+    const bool v8First = got.value(3).endsWith(QStringLiteral("SupplierItemCode=V8"));
+    QStringList ref;
+    ref << Item(v8First ? 2 : 1, "V23", "7.000", "1.85", "23.00", "2.98", "12.95");
+    const QStringList v8 = Item(v8First ? 1 : 2, "V8", "3.000", "3.89", "8.00", "0.93", "11.67");
+    if (v8First)
+        ref = v8 + ref;
+    else
+        ref += v8;
+    const QString s = QStringLiteral("Invoice-Summary/");
+    ref << s + "TotalNetAmount=24.62" << s + "TotalTaxableBasis=24.62" << s + "TotalTaxAmount=3.91"
+        << s + "TotalGrossAmount=28.53";
+    const QString t = s + QStringLiteral("Tax-Summary/Tax-Summary-Line/");
+    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=2.98" << t + "TaxableBasis=12.95"
+        << t + "TaxableAmount=12.95" << t + "GrossAmount=15.93";
+    ref << t + "TaxRate=8.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=0.93" << t + "TaxableBasis=11.67"
+        << t + "TaxableAmount=11.67" << t + "GrossAmount=12.60";
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(got), lines(ref));
+}
+
 TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {
     const QString wz1 = issue(5, day(3, 11));
     saleLine(wz1, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.80"),
