@@ -114,9 +114,11 @@ TEST_F(LineValuesTest, TheDocumentsOwnValuesAreTheirLinesSums) {
               "FV/1/2024/23=46.68 FV/1/2024/8=12.60 FV/2/2024/23=143.60");
 }
 
-// The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, each
-// against the sales documents' own line values and totals by rate.
-TEST_F(LineValuesTest, PrintoutsValueTheLinesAndTheVatTableAsTheDocumentDoes) {
+// The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, the
+// client's production orders and what the client's credit limit leaves, each against the sales documents' own line
+// values and totals by rate.
+TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
+    db().exec(QStringLiteral("UPDATE tblKlienci SET LimitKredytowy = 1000 WHERE IDOdbiorcy = 7"));
     struct Case {
         const char* place;
         QString rows;  // (key, value) of the place's rows
@@ -148,6 +150,13 @@ TEST_F(LineValuesTest, PrintoutsValueTheLinesAndTheVatTableAsTheDocumentDoes) {
         {"Wzorce, stawki VAT", wzVat.arg(QStringLiteral("KwotaVAT")), QStringLiteral("SELECT nr, vat FROM stawki")},
         {"Wzorce, stawki brutto", wzVat.arg(QStringLiteral("WartoscBrutto")),
          QStringLiteral("SELECT nr, brutto FROM stawki")},
+        {"Zlecenia odbiorcy", QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
+         QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
+        // The receipt's issue is left to be reckoned: the invoice's issue is spent at its gross prices.
+        {"Limit kredytowy",
+         QStringLiteral("SELECT 'limit', Fn_LimitKredytowy((SELECT h.UID::text FROM tblDokTrans h JOIN sprzedaz s ON "
+                        "s.uid = h.UID_DokSprzedazy::text WHERE s.nr = 'FV/2/2024'), '', 1)"),
+         QStringLiteral("SELECT 'limit', 1000 - sum(brutto) FROM linie WHERE faktura = 'FV/1/2024'")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
