@@ -114,9 +114,9 @@ TEST_F(LineValuesTest, TheDocumentsOwnValuesAreTheirLinesSums) {
               "FV/1/2024/23=46.68 FV/1/2024/8=12.60 FV/2/2024/23=143.60");
 }
 
-// The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, the
-// client's production orders and what the client's credit limit leaves, each against the sales documents' own line
-// values and totals by rate.
+// The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, those of
+// the stock documents, the RR invoice's lines, the client's production orders and what the client's credit limit
+// leaves, each against the sales documents' own line values and totals by rate.
 TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
     db().exec(QStringLiteral("UPDATE tblKlienci SET LimitKredytowy = 1000 WHERE IDOdbiorcy = 7"));
     struct Case {
@@ -130,6 +130,11 @@ TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
                                         "rp_DokSprzedazyWzorzec_szcz(s.uid, s.paragon, false) x");
     const QString wzVat = QStringLiteral("SELECT s.nr || '/' || x.VAT, x.%1 FROM sprzedaz s CROSS JOIN LATERAL "
                                          "rp_DokSprzedazyWzorzec_vat(s.uid, s.paragon, false) x");
+    // The April stock documents but the receipt's issue, which states its VAT out of gross values.
+    const QString mag = QStringLiteral("SELECT h.KodDok || '/' || %1 FROM tblDokTrans h CROSS JOIN LATERAL %2 x WHERE "
+                                       "h.Data_wystawienia >= '2024-04-01' AND h.Data_wystawienia < '2024-05-01' AND "
+                                       "NOT coalesce((SELECT Fn_TypDokSprzBrutto(d.Typ) FROM tblDokSprzedazy d WHERE "
+                                       "d.UID = h.UID_DokSprzedazy), false)");
     const QString linie = QStringLiteral("SELECT faktura || '/' || indeks, CASE WHEN faktura = 'FV/2/2024' THEN "
                                          "brutto ELSE netto END FROM linie WHERE faktura <> ''");
     const Case cases[] = {
@@ -150,6 +155,15 @@ TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
         {"Wzorce, stawki VAT", wzVat.arg(QStringLiteral("KwotaVAT")), QStringLiteral("SELECT nr, vat FROM stawki")},
         {"Wzorce, stawki brutto", wzVat.arg(QStringLiteral("WartoscBrutto")),
          QStringLiteral("SELECT nr, brutto FROM stawki")},
+        {"Wzorce dokumentów magazynowych, pozycje",
+         mag.arg(QStringLiteral("x.Indeks, x.Wartosc"), QStringLiteral("sp_DokMag_szcz(h.UID::text, true, false)")),
+         QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie WHERE faktura <> 'FV/2/2024'")},
+        {"Wzorce dokumentów magazynowych, stawki VAT",
+         mag.arg(QStringLiteral("h.Nr_dokum, x.KwotaVAT"), QStringLiteral("sp_DokMag_vat(h.UID::text, true, false)")),
+         mag.arg(QStringLiteral("h.Nr_dokum, x.WartoscVat"), QStringLiteral("sp_PodsumowanieDokTrans(h.UID::text)"))},
+        {"Faktura RR, pozycje",
+         mag.arg(QStringLiteral("x.Indeks, x.WartoscTowaruNetto"), QStringLiteral("rp_FakturaRR_szcz(h.UID::text)")),
+         QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie WHERE faktura <> 'FV/2/2024'")},
         {"Zlecenia odbiorcy", QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
          QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
         // The receipt's issue is left to be reckoned: the invoice's issue is spent at its gross prices.
