@@ -110,6 +110,19 @@ QStringList Item(int nr, const QString& indeks, const QString& q, const QString&
             p + "NetAmount=" + net};
 }
 
+// The elements a correction's line adds after the fifteen of an invoice's line.
+QStringList Previous(const QStringList& v) {
+    const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
+                            "PreviousTaxRate",           "PreviousTaxCategoryCode",
+                            "PreviousTaxAmount",         "PreviousNetAmount",
+                            "CorrectionInvoiceQuantity", "CorrectionInvoiceUnitNetPrice",
+                            "CorrectionTaxAmount",       "CorrectionNetAmount"};
+    QStringList out;
+    for (int i = 0; i < names.size(); ++i)
+        out << QStringLiteral("Invoice-Lines/Line/Line-Item/") + names[i] + "=" + v[i];
+    return out;
+}
+
 // One element a line, so that a difference shows as a line diff.
 std::string lines(const QStringList& l) {
     return l.join(QLatin1Char('\n')).toStdString();
@@ -176,18 +189,22 @@ protected:
         return out;
     }
 
-    // A correction of the invoice: V23 2 becomes 1.
+    // A correction of the invoice: V23 2 becomes 1; or of another invoice's V23 line, from one quantity to another
+    // at its prices and discount.
     QString correction() {
+        return correction(fv, l1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("100.00"),
+                          QStringLiteral("123.00"), QStringLiteral("0"));
+    }
+    QString correction(const QString& invoice, const QString& line, const QString& before, const QString& after,
+                       const QString& netto, const QString& brutto, const QString& upust) {
         const QString kor = issue(5, day(3, 20));
         db().exec(
             QStringLiteral("UPDATE tblDokTrans SET DokSprz_Typ = 'FaVat', DokSprz_NrDok = 'FV1', DokSprz_UID = ?, "
                            "DokSprz_DataWyst = ?, Zamowienie = 'ZAM/7', ZamowienieZDnia = ?, "
                            "ZamowienieNaDzien = ? WHERE UID = ?"),
-            {fv, day(3, 10), day(3, 1), day(3, 12), kor});
-        saleLine(kor, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("100.00"), QStringLiteral("123.00"),
-                 QStringLiteral("23"), -1, QStringLiteral("0"), l1);
-        saleLine(kor, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("100.00"), QStringLiteral("123.00"),
-                 QStringLiteral("23"), 1, QStringLiteral("0"), l1);
+            {invoice, day(3, 10), day(3, 1), day(3, 12), kor});
+        saleLine(kor, QStringLiteral("V23"), before, netto, brutto, QStringLiteral("23"), -1, upust, line);
+        saleLine(kor, QStringLiteral("V23"), after, netto, brutto, QStringLiteral("23"), 1, upust, line);
         TAutoDokSprz a;
         a.nrMag = 1;
         a.uidDokTrans = kor;
@@ -249,22 +266,10 @@ TEST_F(EdiTest, CorrectionFileMatchesTheReferenceAndTheSettingMovesOnlyItsDelive
     ref << "Invoice-Header/Reference/InvoiceReferenceNumber=FV1"
         << "Invoice-Header/Reference/InvoiceReferenceDate={Y}-03-10";
     ref << Party("Buyer") << Party("Payer") << Seller;
-    const QString p = QStringLiteral("Invoice-Lines/Line/Line-Item/");
-    const auto prev = [&](const QStringList& v) {
-        const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
-                                "PreviousTaxRate",           "PreviousTaxCategoryCode",
-                                "PreviousTaxAmount",         "PreviousNetAmount",
-                                "CorrectionInvoiceQuantity", "CorrectionInvoiceUnitNetPrice",
-                                "CorrectionTaxAmount",       "CorrectionNetAmount"};
-        QStringList out;
-        for (int i = 0; i < names.size(); ++i)
-            out << p + names[i] + "=" + v[i];
-        return out;
-    };
     ref << Item(1, "V23", "1.000", "100.00", "23.00", "23.00", "100.00")
-        << prev({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "1.000", "100.00", "23.00", "100.00"});
+        << Previous({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "1.000", "100.00", "23.00", "100.00"});
     ref << Item(2, "V23", "0.000", "0.00", "23.00", "0.00", "0.00")
-        << prev({"2.000", "100.00", "23.00", "S", "46.00", "200.00", "-2.000", "-100.00", "-46.00", "-200.00"});
+        << Previous({"2.000", "100.00", "23.00", "S", "46.00", "200.00", "-2.000", "-100.00", "-46.00", "-200.00"});
     const QString s = QStringLiteral("Invoice-Summary/");
     ref << s + "TotalLines=2" << s + "TotalNetAmount=100.00" << s + "TotalTaxableBasis=100.00"
         << s + "TotalTaxAmount=23.00" << s + "TotalGrossAmount=123.00" << s + "PreviousTotalNetAmount=200.00"
@@ -304,11 +309,16 @@ TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
                   .toString(),
               QStringLiteral("24.62 28.53"));
 
-    QStringList got;
-    for (const QString& e : exported(fv1))
-        if ((e.contains(QStringLiteral("/Invoice-Lines/")) || e.contains(QStringLiteral("/Invoice-Summary/"))) &&
-            !e.contains(QStringLiteral("/TotalLines=")) && !e.contains(QStringLiteral("/GrossAmountInWords=")))
-            got << e;
+    // The lines' and the totals' elements, but the count of lines and the words.
+    const auto figures = [this](const QString& uid) {
+        QStringList out;
+        for (const QString& e : exported(uid))
+            if ((e.contains(QStringLiteral("/Invoice-Lines/")) || e.contains(QStringLiteral("/Invoice-Summary/"))) &&
+                !e.contains(QStringLiteral("/TotalLines=")) && !e.contains(QStringLiteral("/GrossAmountInWords=")))
+                out << e;
+        return out;
+    };
+    const QStringList got = figures(fv1);
     // The two lines come in the order of their keys, which are drawn at random.
     const bool v8First = got.value(3).endsWith(QStringLiteral("SupplierItemCode=V8"));
     QStringList ref;
@@ -329,6 +339,33 @@ TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
     for (QString& r : ref)
         r.prepend(QStringLiteral("Document-Invoice/"));
     EXPECT_EQ(lines(got), lines(ref));
+
+    // Its correction: V23 7 becomes 4 at the same price and discount, 4 × 1.85 = 7.40 with VAT 1.70, before 12.95
+    // with 2.98; each state's rate reckoned as an invoice states it.
+    const QString kor =
+        correction(fv1,
+                   db().scalar(QStringLiteral("SELECT UID FROM tblDokTransSzcz WHERE UID_MainTab = ? AND "
+                                              "Indeks = 'V23'"),
+                               {wz1})
+                       .toString(),
+                   QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("1.9990"), QStringLiteral("2.4588"),
+                   QStringLiteral("7.5"));
+    ref.clear();
+    ref << Item(1, "V23", "4.000", "1.85", "23.00", "1.70", "7.40")
+        << Previous({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "4.000", "1.85", "1.70", "7.40"});
+    ref << Item(2, "V23", "0.000", "0.00", "23.00", "0.00", "0.00")
+        << Previous({"7.000", "1.85", "23.00", "S", "2.98", "12.95", "-7.000", "-1.85", "-2.98", "-12.95"});
+    ref << s + "TotalNetAmount=7.40" << s + "TotalTaxableBasis=7.40" << s + "TotalTaxAmount=1.70"
+        << s + "TotalGrossAmount=9.10" << s + "PreviousTotalNetAmount=12.95" << s + "PreviousTotalTaxableBasis=12.95"
+        << s + "PreviousTotalTaxAmount=2.98" << s + "PreviousTotalGrossAmount=15.93"
+        << s + "CorrectionTotalNetAmount=-5.55" << s + "CorrectionTotalTaxableBasis=-5.55"
+        << s + "CorrectionTotalTaxAmount=-1.28" << s + "CorrectionTotalGrossAmount=-6.83";
+    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=1.70" << t + "TaxableAmount=7.40"
+        << t + "PreviousTaxRate=23.00" << t + "PreviousTaxCategoryCode=S" << t + "PreviousTaxAmount=2.98"
+        << t + "PreviousTaxableAmount=12.95" << t + "CorrectionTaxAmount=-1.28" << t + "CorrectionTaxableAmount=-5.55";
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(figures(kor)), lines(ref));
 }
 
 TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {
