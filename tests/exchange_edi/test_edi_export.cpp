@@ -110,6 +110,13 @@ QStringList Item(int nr, const QString& indeks, const QString& q, const QString&
             p + "NetAmount=" + net};
 }
 
+// An invoice's tax line of a rate: its VAT, its net value (the taxable basis and amount) and its gross value.
+QStringList TaxLine(const QString& rate, const QString& vat, const QString& net, const QString& gross) {
+    const QString t = QStringLiteral("Invoice-Summary/Tax-Summary/Tax-Summary-Line/");
+    return {t + "TaxRate=" + rate,     t + "TaxCategoryCode=S",    t + "TaxAmount=" + vat,
+            t + "TaxableBasis=" + net, t + "TaxableAmount=" + net, t + "GrossAmount=" + gross};
+}
+
 // The elements a correction's line adds after the fifteen of an invoice's line.
 QStringList Previous(const QStringList& v) {
     const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
@@ -239,11 +246,7 @@ TEST_F(EdiTest, InvoiceFileMatchesTheReferenceElementByElement) {
         << "Invoice-Summary/TotalTaxAmount=48.52"
         << "Invoice-Summary/TotalGrossAmount=280.02"
         << "Invoice-Summary/GrossAmountInWords=DWIEŚCIE OSIEMDZIESIĄT 02/100";
-    const QString t = QStringLiteral("Invoice-Summary/Tax-Summary/Tax-Summary-Line/");
-    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=46.00" << t + "TaxableBasis=200.00"
-        << t + "TaxableAmount=200.00" << t + "GrossAmount=246.00";
-    ref << t + "TaxRate=8.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=2.52" << t + "TaxableBasis=31.50"
-        << t + "TaxableAmount=31.50" << t + "GrossAmount=34.02";
+    ref << TaxLine("23.00", "46.00", "200.00", "246.00") << TaxLine("8.00", "2.52", "31.50", "34.02");
     for (QString& r : ref)
         r.prepend(QStringLiteral("Document-Invoice/"));
     EXPECT_EQ(lines(exported(fv)), lines(expand(ref)));
@@ -331,11 +334,7 @@ TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
     const QString s = QStringLiteral("Invoice-Summary/");
     ref << s + "TotalNetAmount=24.62" << s + "TotalTaxableBasis=24.62" << s + "TotalTaxAmount=3.91"
         << s + "TotalGrossAmount=28.53";
-    const QString t = s + QStringLiteral("Tax-Summary/Tax-Summary-Line/");
-    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=2.98" << t + "TaxableBasis=12.95"
-        << t + "TaxableAmount=12.95" << t + "GrossAmount=15.93";
-    ref << t + "TaxRate=8.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=0.93" << t + "TaxableBasis=11.67"
-        << t + "TaxableAmount=11.67" << t + "GrossAmount=12.60";
+    ref << TaxLine("23.00", "2.98", "12.95", "15.93") << TaxLine("8.00", "0.93", "11.67", "12.60");
     for (QString& r : ref)
         r.prepend(QStringLiteral("Document-Invoice/"));
     EXPECT_EQ(lines(got), lines(ref));
@@ -360,6 +359,7 @@ TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
         << s + "PreviousTotalTaxAmount=2.98" << s + "PreviousTotalGrossAmount=15.93"
         << s + "CorrectionTotalNetAmount=-5.55" << s + "CorrectionTotalTaxableBasis=-5.55"
         << s + "CorrectionTotalTaxAmount=-1.28" << s + "CorrectionTotalGrossAmount=-6.83";
+    const QString t = s + QStringLiteral("Tax-Summary/Tax-Summary-Line/");
     ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=1.70" << t + "TaxableAmount=7.40"
         << t + "PreviousTaxRate=23.00" << t + "PreviousTaxCategoryCode=S" << t + "PreviousTaxAmount=2.98"
         << t + "PreviousTaxableAmount=12.95" << t + "CorrectionTaxAmount=-1.28" << t + "CorrectionTaxableAmount=-5.55";
