@@ -1,9 +1,11 @@
--- The VAT table of a sales document for the user's print templates.
+-- The VAT table of a sales document for the user's print templates: the document's own totals by rate
+-- (sp_DokSprzedazySuma), the VAT of a rate reckoned once from the rate's sum as the invoice states it, never the sum
+-- of the lines' own VAT.
 CREATE OR REPLACE FUNCTION rp_DokSprzedazyWzorzec_vat(p_UID text, p_Paragon boolean, p_Opakowania boolean)
 RETURNS TABLE (VAT text, WartoscNetto numeric, KwotaVAT numeric, WartoscBrutto numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp AS $$
-    SELECT l.VAT, sum(l.WartoscNetto), sum(l.WartoscBrutto) - sum(l.WartoscNetto), sum(l.WartoscBrutto)
-    FROM rp_DokSprzedazyWzorzec_szcz(p_UID, p_Paragon, p_Opakowania) l
-    GROUP BY l.VAT ORDER BY l.VAT;
+    SELECT v.VAT::text, v.WartoscNetto, v.WartoscVAT, v.WartoscBrutto
+    FROM sp_DokSprzedazySuma(p_UID) v
+    ORDER BY v.VAT;
 $$;

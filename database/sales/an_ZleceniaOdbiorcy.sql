@@ -1,8 +1,10 @@
 -- The client's current production orders in warehouse p_NrMag with their values: the order (its items' quantity
 -- times price), the receipts booked against the order number (WartoscPW), the issues not yet invoiced
 -- (WartoscWZBezFV) and the invoiced ones valued at the order's prices (WartoscWZzFV) and at the invoices' own
--- prices (WartoscWZzFVWgCenZFV). The order number of a stock document is taken from its line, else its header,
--- and read as the order's number is read (letter case, blanks and tabs at either end aside, a tab inside as a blank).
+-- prices (WartoscWZzFVWgCenZFV). A document line is valued as its document states it: the quantity at the price
+-- after the line's discount to the grosz (Fn_Zest_WartoscLinii). The order number of a stock document is taken from
+-- its line, else its header, and read as the order's number is read (letter case, blanks and tabs at either end
+-- aside, a tab inside as a blank).
 CREATE OR REPLACE FUNCTION an_ZleceniaOdbiorcy(p_NrMag integer, p_IDOdbiorcy integer)
 RETURNS TABLE (NrZlecenia varchar, Nazwa varchar, DataRozpoczecia timestamp, DataZakonczenia timestamp,
                DataRealizacji timestamp, Waluta varchar, WartoscZlecenia numeric, WartoscPW numeric,
@@ -17,7 +19,7 @@ AS $$
     ruch AS (
         SELECT z.UID AS zuid, Fn_KierunekDok(k.Rodzaj) AS kier, h.UID_DokSprzedazy IS NOT NULL AS fv,
                s.WskaznikZmiany * s.IloscBrutto AS ilosc,
-               round(s.WskaznikZmiany * s.IloscBrutto * s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS wart,
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1) AS wart,
                round(s.WskaznikZmiany * s.IloscBrutto
                      * coalesce((SELECT zs.Cena FROM tslNryZlecenSzcz zs
                                   WHERE zs.UID_MainTab = z.UID AND zs.WK = s.WK AND zs.Indeks = s.Indeks

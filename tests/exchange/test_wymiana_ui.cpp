@@ -87,7 +87,17 @@ TEST_F(WymianaUi, TextExportIsWrittenByteForByte) {
     EXPECT_TRUE(pytania.value(1).startsWith(QDir(m_dir.path()).filePath(QStringLiteral("Dokument magazynowy nr 1"))));
     const QByteArray p = read(odpowiedz);
     EXPECT_TRUE(p.startsWith("P|PRZYCHOD\r\nN|1|05-03-2024|1|")) << p.constData();
-    EXPECT_TRUE(p.contains("|12.55|Z\xA3|\r\nS|A|Towar A|szt|10.000|1.26|12.55|23|1.26\r\n")) << p.constData();
+    // 10 at 1.255 is valued as the receipt states it: at its price to the grosz, 10 × 1.26.
+    EXPECT_TRUE(p.contains("|12.60|Z\xA3|\r\nS|A|Towar A|szt|10.000|1.26|12.60|23|1.26\r\n")) << p.constData();
+    // A discount on the line: its price after the discount to the grosz, 3.333 less 10 % = 3.00, and the
+    // value at that price, 2.5 × 3.00; the total follows.
+    odpowiedz = file(QStringLiteral("upust.txt"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 10 WHERE UID_MainTab = ? AND Indeks = 'A'"),
+              {wydanie});
+    EksportTXT(&okno, wydanie);
+    const QByteArray u = read(odpowiedz);
+    EXPECT_TRUE(u.contains("|2|8.00|EUR|4.13\r\n")) << u.constData();
+    EXPECT_TRUE(u.contains("S|A|Towar A|szt|2.500|3.00|7.50|23|1.26\r\n")) << u.constData();
 }
 
 TEST_F(WymianaUi, TextExportWritesNothingWithoutClientOrLinesOrAnswer) {

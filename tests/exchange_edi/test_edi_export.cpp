@@ -110,6 +110,26 @@ QStringList Item(int nr, const QString& indeks, const QString& q, const QString&
             p + "NetAmount=" + net};
 }
 
+// An invoice's tax line of a rate: its VAT, its net value (the taxable basis and amount) and its gross value.
+QStringList TaxLine(const QString& rate, const QString& vat, const QString& net, const QString& gross) {
+    const QString t = QStringLiteral("Invoice-Summary/Tax-Summary/Tax-Summary-Line/");
+    return {t + "TaxRate=" + rate,     t + "TaxCategoryCode=S",    t + "TaxAmount=" + vat,
+            t + "TaxableBasis=" + net, t + "TaxableAmount=" + net, t + "GrossAmount=" + gross};
+}
+
+// The elements a correction's line adds after the fifteen of an invoice's line.
+QStringList Previous(const QStringList& v) {
+    const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
+                            "PreviousTaxRate",           "PreviousTaxCategoryCode",
+                            "PreviousTaxAmount",         "PreviousNetAmount",
+                            "CorrectionInvoiceQuantity", "CorrectionInvoiceUnitNetPrice",
+                            "CorrectionTaxAmount",       "CorrectionNetAmount"};
+    QStringList out;
+    for (int i = 0; i < names.size(); ++i)
+        out << QStringLiteral("Invoice-Lines/Line/Line-Item/") + names[i] + "=" + v[i];
+    return out;
+}
+
 // One element a line, so that a difference shows as a line diff.
 std::string lines(const QStringList& l) {
     return l.join(QLatin1Char('\n')).toStdString();
@@ -176,18 +196,22 @@ protected:
         return out;
     }
 
-    // A correction of the invoice: V23 2 becomes 1.
+    // A correction of the invoice: V23 2 becomes 1; or of another invoice's V23 line, from one quantity to another
+    // at its prices and discount.
     QString correction() {
+        return correction(fv, l1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("100.00"),
+                          QStringLiteral("123.00"), QStringLiteral("0"));
+    }
+    QString correction(const QString& invoice, const QString& line, const QString& before, const QString& after,
+                       const QString& netto, const QString& brutto, const QString& upust) {
         const QString kor = issue(5, day(3, 20));
         db().exec(
             QStringLiteral("UPDATE tblDokTrans SET DokSprz_Typ = 'FaVat', DokSprz_NrDok = 'FV1', DokSprz_UID = ?, "
                            "DokSprz_DataWyst = ?, Zamowienie = 'ZAM/7', ZamowienieZDnia = ?, "
                            "ZamowienieNaDzien = ? WHERE UID = ?"),
-            {fv, day(3, 10), day(3, 1), day(3, 12), kor});
-        saleLine(kor, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("100.00"), QStringLiteral("123.00"),
-                 QStringLiteral("23"), -1, QStringLiteral("0"), l1);
-        saleLine(kor, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("100.00"), QStringLiteral("123.00"),
-                 QStringLiteral("23"), 1, QStringLiteral("0"), l1);
+            {invoice, day(3, 10), day(3, 1), day(3, 12), kor});
+        saleLine(kor, QStringLiteral("V23"), before, netto, brutto, QStringLiteral("23"), -1, upust, line);
+        saleLine(kor, QStringLiteral("V23"), after, netto, brutto, QStringLiteral("23"), 1, upust, line);
         TAutoDokSprz a;
         a.nrMag = 1;
         a.uidDokTrans = kor;
@@ -222,11 +246,7 @@ TEST_F(EdiTest, InvoiceFileMatchesTheReferenceElementByElement) {
         << "Invoice-Summary/TotalTaxAmount=48.52"
         << "Invoice-Summary/TotalGrossAmount=280.02"
         << "Invoice-Summary/GrossAmountInWords=DWIEŚCIE OSIEMDZIESIĄT 02/100";
-    const QString t = QStringLiteral("Invoice-Summary/Tax-Summary/Tax-Summary-Line/");
-    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=46.00" << t + "TaxableBasis=200.00"
-        << t + "TaxableAmount=200.00" << t + "GrossAmount=246.00";
-    ref << t + "TaxRate=8.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=2.52" << t + "TaxableBasis=31.50"
-        << t + "TaxableAmount=31.50" << t + "GrossAmount=34.02";
+    ref << TaxLine("23.00", "46.00", "200.00", "246.00") << TaxLine("8.00", "2.52", "31.50", "34.02");
     for (QString& r : ref)
         r.prepend(QStringLiteral("Document-Invoice/"));
     EXPECT_EQ(lines(exported(fv)), lines(expand(ref)));
@@ -249,22 +269,10 @@ TEST_F(EdiTest, CorrectionFileMatchesTheReferenceAndTheSettingMovesOnlyItsDelive
     ref << "Invoice-Header/Reference/InvoiceReferenceNumber=FV1"
         << "Invoice-Header/Reference/InvoiceReferenceDate={Y}-03-10";
     ref << Party("Buyer") << Party("Payer") << Seller;
-    const QString p = QStringLiteral("Invoice-Lines/Line/Line-Item/");
-    const auto prev = [&](const QStringList& v) {
-        const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
-                                "PreviousTaxRate",           "PreviousTaxCategoryCode",
-                                "PreviousTaxAmount",         "PreviousNetAmount",
-                                "CorrectionInvoiceQuantity", "CorrectionInvoiceUnitNetPrice",
-                                "CorrectionTaxAmount",       "CorrectionNetAmount"};
-        QStringList out;
-        for (int i = 0; i < names.size(); ++i)
-            out << p + names[i] + "=" + v[i];
-        return out;
-    };
     ref << Item(1, "V23", "1.000", "100.00", "23.00", "23.00", "100.00")
-        << prev({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "1.000", "100.00", "23.00", "100.00"});
+        << Previous({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "1.000", "100.00", "23.00", "100.00"});
     ref << Item(2, "V23", "0.000", "0.00", "23.00", "0.00", "0.00")
-        << prev({"2.000", "100.00", "23.00", "S", "46.00", "200.00", "-2.000", "-100.00", "-46.00", "-200.00"});
+        << Previous({"2.000", "100.00", "23.00", "S", "46.00", "200.00", "-2.000", "-100.00", "-46.00", "-200.00"});
     const QString s = QStringLiteral("Invoice-Summary/");
     ref << s + "TotalLines=2" << s + "TotalNetAmount=100.00" << s + "TotalTaxableBasis=100.00"
         << s + "TotalTaxAmount=23.00" << s + "TotalGrossAmount=123.00" << s + "PreviousTotalNetAmount=200.00"
@@ -286,6 +294,78 @@ TEST_F(EdiTest, CorrectionFileMatchesTheReferenceAndTheSettingMovesOnlyItsDelive
         QStringLiteral("UPDATE toolSysVars SET VAR_ValueI = 1 WHERE VAR_Group = 'EDI' AND VAR_Name = 'DeliveryDate'"));
     EXPECT_TRUE(exported(kor).contains(expand("Document-Invoice/Invoice-Header/Delivery/DeliveryDate={Y}-03-20")));
     EXPECT_TRUE(exported(fv).contains(expand("Document-Invoice/Invoice-Header/Delivery/DeliveryDate={Y}-03-10")));
+}
+
+// Lines with discounts and prices of four decimals: each line carries its price after the discount and its value at
+// that price, the totals and the tax lines the invoice's own, each rate's VAT reckoned once from its sum.
+TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
+    const QString wz1 = issue(5, day(3, 11));
+    // V23: 7 at 1.9990 less 7.5 % = 7 × 1.85 = 12.95, VAT 2.98; V8: 3 at 4.3210 less 10 % = 3 × 3.89 = 11.67, VAT 0.93.
+    saleLine(wz1, QStringLiteral("V23"), QStringLiteral("7"), QStringLiteral("1.9990"), QStringLiteral("2.4588"),
+             QStringLiteral("23"), 1, QStringLiteral("7.5"));
+    saleLine(wz1, QStringLiteral("V8"), QStringLiteral("3"), QStringLiteral("4.3210"), QStringLiteral("4.6667"),
+             QStringLiteral("8"), 1, QStringLiteral("10"));
+    const QString fv1 = invoiceOf(wz1, dmy(3, 11));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT WartoscNetto::numeric(19, 2) || ' ' || WartoscBrutto::numeric(19, 2) "
+                                         "FROM sp_DokSprz_Podsumowanie(?)"),
+                          {fv1})
+                  .toString(),
+              QStringLiteral("24.62 28.53"));
+
+    // The lines' and the totals' elements, but the count of lines and the words.
+    const auto figures = [this](const QString& uid) {
+        QStringList out;
+        for (const QString& e : exported(uid))
+            if ((e.contains(QStringLiteral("/Invoice-Lines/")) || e.contains(QStringLiteral("/Invoice-Summary/"))) &&
+                !e.contains(QStringLiteral("/TotalLines=")) && !e.contains(QStringLiteral("/GrossAmountInWords=")))
+                out << e;
+        return out;
+    };
+    const QStringList got = figures(fv1);
+    // The two lines come in the order of their keys, which are drawn at random.
+    const bool v8First = got.value(3).endsWith(QStringLiteral("SupplierItemCode=V8"));
+    QStringList ref;
+    ref << Item(v8First ? 2 : 1, "V23", "7.000", "1.85", "23.00", "2.98", "12.95");
+    const QStringList v8 = Item(v8First ? 1 : 2, "V8", "3.000", "3.89", "8.00", "0.93", "11.67");
+    if (v8First)
+        ref = v8 + ref;
+    else
+        ref += v8;
+    const QString s = QStringLiteral("Invoice-Summary/");
+    ref << s + "TotalNetAmount=24.62" << s + "TotalTaxableBasis=24.62" << s + "TotalTaxAmount=3.91"
+        << s + "TotalGrossAmount=28.53";
+    ref << TaxLine("23.00", "2.98", "12.95", "15.93") << TaxLine("8.00", "0.93", "11.67", "12.60");
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(got), lines(ref));
+
+    // Its correction: V23 7 becomes 4 at the same price and discount, 4 × 1.85 = 7.40 with VAT 1.70, before 12.95
+    // with 2.98; each state's rate reckoned as an invoice states it.
+    const QString kor =
+        correction(fv1,
+                   db().scalar(QStringLiteral("SELECT UID FROM tblDokTransSzcz WHERE UID_MainTab = ? AND "
+                                              "Indeks = 'V23'"),
+                               {wz1})
+                       .toString(),
+                   QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("1.9990"), QStringLiteral("2.4588"),
+                   QStringLiteral("7.5"));
+    ref.clear();
+    ref << Item(1, "V23", "4.000", "1.85", "23.00", "1.70", "7.40")
+        << Previous({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "4.000", "1.85", "1.70", "7.40"});
+    ref << Item(2, "V23", "0.000", "0.00", "23.00", "0.00", "0.00")
+        << Previous({"7.000", "1.85", "23.00", "S", "2.98", "12.95", "-7.000", "-1.85", "-2.98", "-12.95"});
+    ref << s + "TotalNetAmount=7.40" << s + "TotalTaxableBasis=7.40" << s + "TotalTaxAmount=1.70"
+        << s + "TotalGrossAmount=9.10" << s + "PreviousTotalNetAmount=12.95" << s + "PreviousTotalTaxableBasis=12.95"
+        << s + "PreviousTotalTaxAmount=2.98" << s + "PreviousTotalGrossAmount=15.93"
+        << s + "CorrectionTotalNetAmount=-5.55" << s + "CorrectionTotalTaxableBasis=-5.55"
+        << s + "CorrectionTotalTaxAmount=-1.28" << s + "CorrectionTotalGrossAmount=-6.83";
+    const QString t = s + QStringLiteral("Tax-Summary/Tax-Summary-Line/");
+    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=1.70" << t + "TaxableAmount=7.40"
+        << t + "PreviousTaxRate=23.00" << t + "PreviousTaxCategoryCode=S" << t + "PreviousTaxAmount=2.98"
+        << t + "PreviousTaxableAmount=12.95" << t + "CorrectionTaxAmount=-1.28" << t + "CorrectionTaxableAmount=-5.55";
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(figures(kor)), lines(ref));
 }
 
 TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {

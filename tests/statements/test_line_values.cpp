@@ -2,6 +2,7 @@
 // prices of four decimals, net and gross, against the values the documents state themselves: a purchase from the
 // German supplier 8, a VAT invoice and a receipt of client 7, each with its bound issue.
 #include "../printing/DocPrintFixture.h"
+#include "RU_FakturaD.h"
 #include "StatementRun.h"
 #include "U_DbConnection.h"
 #include "U_ListStatements.h"
@@ -70,6 +71,17 @@ protected:
               JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
               CROSS JOIN LATERAL sp_PodsumowanieDokTrans(h.UID::text) p
              WHERE d.DataWystawienia >= '2024-04-01' AND d.DataWystawienia < '2024-05-01';
+            CREATE TEMP VIEW stawki AS
+            SELECT d.Prefix || d.NrDokumentu || d.Suffix || '/' || v.VAT AS nr, v.WartoscNetto AS netto,
+                   v.WartoscVAT AS vat, v.WartoscBrutto AS brutto
+              FROM tblDokSprzedazy d
+              CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) v
+             WHERE d.DataWystawienia >= '2024-04-01' AND d.DataWystawienia < '2024-05-01';
+            CREATE TEMP VIEW sprzedaz AS
+            SELECT d.UID::text AS uid, d.Prefix || d.NrDokumentu || d.Suffix AS nr,
+                   (SELECT n.Paragon FROM rp_DokSprzedazyWzorzec_nagl(d.UID::text) n) AS paragon
+              FROM tblDokSprzedazy d
+             WHERE d.DataWystawienia >= '2024-04-01' AND d.DataWystawienia < '2024-05-01';
         )"));
     }
 
@@ -92,6 +104,106 @@ TEST_F(LineValuesTest, TheDocumentsOwnValuesAreTheirLinesSums) {
     EXPECT_EQ(sums(QStringLiteral("SELECT faktura, CASE WHEN faktura = 'FV/2/2024' THEN brutto ELSE netto END "
                                   "FROM linie")),
               "=53.12 FV/1/2024=49.62 FV/2/2024=143.60");
+    // By rate: the invoice's 8 % of 11.67 and 23 % of 12.95 + 25.00, each rate's VAT reckoned once from its sum; the
+    // receipt's 23 % taken out of its gross 143.60.
+    EXPECT_EQ(sums(QStringLiteral("SELECT nr, netto FROM stawki")),
+              "FV/1/2024/23=37.95 FV/1/2024/8=11.67 FV/2/2024/23=116.75");
+    EXPECT_EQ(sums(QStringLiteral("SELECT nr, vat FROM stawki")),
+              "FV/1/2024/23=8.73 FV/1/2024/8=0.93 FV/2/2024/23=26.85");
+    EXPECT_EQ(sums(QStringLiteral("SELECT nr, brutto FROM stawki")),
+              "FV/1/2024/23=46.68 FV/1/2024/8=12.60 FV/2/2024/23=143.60");
+}
+
+// The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, those of
+// the stock documents, the RR invoice's lines, the client's production orders and what the client's credit limit
+// leaves, each against the sales documents' own line values and totals by rate.
+TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
+    db().exec(QStringLiteral("UPDATE tblKlienci SET LimitKredytowy = 1000 WHERE IDOdbiorcy = 7"));
+    struct Case {
+        const char* place;
+        QString rows;  // (key, value) of the place's rows
+        QString owned; // (key, value) of the documents' own figures
+    };
+    const QString vat = QStringLiteral("SELECT s.nr || '/' || v.VAT, v.%1 FROM vDokSprzedazy_VAT v JOIN sprzedaz s "
+                                       "ON s.uid = v.UID_DokSprzedazy WHERE %2");
+    const QString szcz = QStringLiteral("SELECT s.nr || '/' || x.Indeks, %1 FROM sprzedaz s CROSS JOIN LATERAL "
+                                        "rp_DokSprzedazyWzorzec_szcz(s.uid, s.paragon, false) x");
+    const QString wzVat = QStringLiteral("SELECT s.nr || '/' || x.VAT, x.%1 FROM sprzedaz s CROSS JOIN LATERAL "
+                                         "rp_DokSprzedazyWzorzec_vat(s.uid, s.paragon, false) x");
+    // The April stock documents but the receipt's issue, which states its VAT out of gross values.
+    const QString mag = QStringLiteral("SELECT h.KodDok || '/' || %1 FROM tblDokTrans h CROSS JOIN LATERAL %2 x WHERE "
+                                       "h.Data_wystawienia >= '2024-04-01' AND h.Data_wystawienia < '2024-05-01' AND "
+                                       "NOT coalesce((SELECT Fn_TypDokSprzBrutto(d.Typ) FROM tblDokSprzedazy d WHERE "
+                                       "d.UID = h.UID_DokSprzedazy), false)");
+    const QString linie = QStringLiteral("SELECT faktura || '/' || indeks, CASE WHEN faktura = 'FV/2/2024' THEN "
+                                         "brutto ELSE netto END FROM linie WHERE faktura <> ''");
+    const Case cases[] = {
+        {"Tabela VAT faktury, netto", vat.arg(QStringLiteral("WartoscNetto"), QStringLiteral("NOT s.paragon")),
+         QStringLiteral("SELECT nr, netto FROM stawki WHERE nr LIKE 'FV/1/%'")},
+        {"Tabela VAT faktury, brutto", vat.arg(QStringLiteral("WartoscBrutto"), QStringLiteral("NOT s.paragon")),
+         QStringLiteral("SELECT nr, brutto FROM stawki WHERE nr LIKE 'FV/1/%'")},
+        {"Tabela VAT paragonu, brutto", vat.arg(QStringLiteral("WartoscBruttoOB"), QStringLiteral("s.paragon")),
+         QStringLiteral("SELECT nr, brutto FROM stawki WHERE nr LIKE 'FV/2/%'")},
+        {"Tabela VAT paragonu, netto", vat.arg(QStringLiteral("WartoscNettoOB"), QStringLiteral("s.paragon")),
+         QStringLiteral("SELECT nr, netto FROM stawki WHERE nr LIKE 'FV/2/%'")},
+        {"Wzorce, pozycje",
+         szcz.arg(QStringLiteral("CASE WHEN s.paragon THEN x.WartoscBrutto ELSE x.WartoscNetto END")), linie},
+        // The price a template prints is the one the value is reckoned at.
+        {"Wzorce, ilość × cena", szcz.arg(QStringLiteral("round(x.Ilosc * x.Cena, 2) * x.WskaznikZmiany")), linie},
+        {"Wzorce, stawki netto", wzVat.arg(QStringLiteral("WartoscNetto")),
+         QStringLiteral("SELECT nr, netto FROM stawki")},
+        {"Wzorce, stawki VAT", wzVat.arg(QStringLiteral("KwotaVAT")), QStringLiteral("SELECT nr, vat FROM stawki")},
+        {"Wzorce, stawki brutto", wzVat.arg(QStringLiteral("WartoscBrutto")),
+         QStringLiteral("SELECT nr, brutto FROM stawki")},
+        {"Wzorce dokumentów magazynowych, pozycje",
+         mag.arg(QStringLiteral("x.Indeks, x.Wartosc"), QStringLiteral("sp_DokMag_szcz(h.UID::text, true, false)")),
+         QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie WHERE faktura <> 'FV/2/2024'")},
+        {"Wzorce dokumentów magazynowych, stawki VAT",
+         mag.arg(QStringLiteral("h.Nr_dokum, x.KwotaVAT"), QStringLiteral("sp_DokMag_vat(h.UID::text, true, false)")),
+         mag.arg(QStringLiteral("h.Nr_dokum, x.WartoscVat"), QStringLiteral("sp_PodsumowanieDokTrans(h.UID::text)"))},
+        {"Faktura RR, pozycje",
+         mag.arg(QStringLiteral("x.Indeks, x.WartoscTowaruNetto"), QStringLiteral("rp_FakturaRR_szcz(h.UID::text)")),
+         QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie WHERE faktura <> 'FV/2/2024'")},
+        {"Zlecenia odbiorcy", QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
+         QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
+        // The receipt's issue is left to be reckoned: the invoice's issue is spent at its gross prices.
+        {"Limit kredytowy",
+         QStringLiteral("SELECT 'limit', Fn_LimitKredytowy((SELECT h.UID::text FROM tblDokTrans h JOIN sprzedaz s ON "
+                        "s.uid = h.UID_DokSprzedazy::text WHERE s.nr = 'FV/2/2024'), '', 1)"),
+         QStringLiteral("SELECT 'limit', 1000 - sum(brutto) FROM linie WHERE faktura = 'FV/1/2024'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const std::string got = sums(c.rows);
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(got, sums(c.owned));
+    }
+}
+
+// The definable invoice prints its VAT table with the document's figures, net and gross alike.
+TEST_F(LineValuesTest, TheDefinableInvoicePrintsTheDocumentsVatTable) {
+    RegisterDefinableInvoices();
+    struct Case {
+        const char* nr;
+        const char* typ;
+        QStringList rows; // the VAT table's rows and its total, as printed (blanks run together)
+    };
+    const Case cases[] = {
+        {"FV/1/2024", "FaVat", {"8 11,67 0,93 12,60", "23 37,95 8,73 46,68", "RAZEM: ZŁ 49,62 9,66 59,28"}},
+        {"FV/2/2024", "Paragon", {"23 143,60 26,85 116,75", "RAZEM: ZŁ 143,60 26,85 116,75"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nr);
+        const QString uid =
+            db().scalar(QStringLiteral("SELECT uid FROM sprzedaz WHERE nr = ?"), {QString::fromLatin1(c.nr)})
+                .toString();
+        const QString text =
+            print(QStringLiteral("TR_FakturaD_1"), {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                                                    {QStringLiteral("Faktura1_TypDok"), QString::fromLatin1(c.typ)},
+                                                    {QStringLiteral("DokSprz_UID"), uid}});
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(text.simplified().contains(row)) << row.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 // Each statement's value of every line, document, item or code, net and gross, is the sum of the documents' own

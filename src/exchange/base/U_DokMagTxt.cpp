@@ -43,10 +43,12 @@ std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bo
                        "KL.Kod_Pocztowy, KL.Miasto, KL.IDKraju, KL.NIP_BEZ, DT.Waluta, DT.Kurs FROM tblDokTrans DT "
                        "JOIN tblKlienci KL ON KL.IDOdbiorcy = DT.IDOdbiorcy WHERE DT.UID = ?"),
         {docUid});
-    // The line value as the document's totals count it: net price times quantity, to the grosz.
+    // The line as the document states it: the net price after the line's discount to the grosz, and the value that
+    // price gives for the quantity, to the grosz (the one rule every printout and export values a line by).
     const DbRows linie = c.exec(
-        QStringLiteral("SELECT DS.Indeks, KO.Nazwa, KO.JM, DS.IloscBrutto, DS.Cena, round(DS.Cena * DS.IloscBrutto, 2) "
-                       "AS Wartosc, DS.VAT, SB.CenaZakupu FROM tblDokTransSzcz DS JOIN tblKartOp KO ON KO.WK = DS.WK "
+        QStringLiteral("SELECT DS.Indeks, KO.Nazwa, KO.JM, DS.IloscBrutto, Fn_CenaPoRabacie(DS.Cena, DS.UpustProcent) "
+                       "AS Cena, Fn_Zest_WartoscLinii(DS.IloscBrutto, DS.Cena, DS.UpustProcent, 1) AS Wartosc, DS.VAT, "
+                       "SB.CenaZakupu FROM tblDokTransSzcz DS JOIN tblKartOp KO ON KO.WK = DS.WK "
                        "AND KO.Indeks = DS.Indeks LEFT JOIN tblKartStanB SB ON SB.UID_MainTab = DS.WybranaDostawaUID "
                        "WHERE DS.UID_MainTab = ? ORDER BY DS.Aktualizacja, DS.UID"),
         {docUid});

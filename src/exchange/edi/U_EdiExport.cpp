@@ -51,22 +51,28 @@ QString textOf(const QVariant& v) {
     }
 }
 
-// The lines of the document as the line templates read them: net and gross values of each line rounded to the grosz,
+// The lines of the document as the line templates read them, valued as the invoice prints them: the net price after
+// the line's discount to the grosz; a net-priced kind values the quantity at that price (Fn_Zest_WartoscLinii) and
+// adds the line's tax, a gross-priced kind values it at the gross price after discount and takes the net value out;
 // the rate as a number, the client's own item code.
 const char* LinesCte = R"(
     WITH l AS (
         SELECT s.WskaznikZmiany AS w, s.Indeks, ko.KodKreskowy AS ean, coalesce(oi.ObcyIndeks::text, '') AS obcy,
-               ko.Nazwa, jm.JednMN, abs(s.IloscBrutto) AS ilosc, s.Cena AS cena, s.VAT, ko.KWiU,
-               CASE WHEN s.VAT ~ '^[0-9]+([.][0-9]+)?$' THEN s.VAT::numeric ELSE 0 END AS stawka,
+               ko.Nazwa, jm.JednMN, abs(s.IloscBrutto) AS ilosc, Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS cena,
+               s.VAT, ko.KWiU, CASE WHEN s.VAT ~ '^[0-9]+([.][0-9]+)?$' THEN s.VAT::numeric ELSE 0 END AS stawka,
                CASE WHEN upper(s.VAT) = 'ZW' THEN 'E' ELSE 'S' END AS kat,
                CASE WHEN km.TypKartoteki = 3 THEN 'RC' ELSE 'CU' END AS rodzaj,
-               round(abs(s.IloscBrutto) * s.Cena, 2) AS netto, round(abs(s.IloscBrutto) * s.CenaBrutto, 2) AS brutto,
+               CASE WHEN t.brutto THEN round(t.wartosc * 100 / (100 + t.st), 2) ELSE t.wartosc END AS netto,
+               CASE WHEN t.brutto THEN t.wartosc ELSE t.wartosc + round(t.wartosc * t.st / 100, 2) END AS brutto,
                d.Data_wystawienia, s.UID
           FROM tblDokTrans d
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
           JOIN tslKartMag km ON km.WK = s.WK
           JOIN tblDokSprzedazy ds ON ds.UID = d.UID_DokSprzedazy
+          CROSS JOIN LATERAL (SELECT Fn_TypDokSprzBrutto(ds.Typ) AS brutto, Fn_StawkaVAT(s.VAT) AS st,
+                                     Fn_Zest_WartoscLinii(abs(s.IloscBrutto), CASE WHEN Fn_TypDokSprzBrutto(ds.Typ)
+                                         THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent, 1) AS wartosc) t
           LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
           LEFT JOIN LATERAL (SELECT o.ObcyIndeks FROM tslObceIndeksy o
                               WHERE o.IDOdbiorcy = ds.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks
@@ -74,19 +80,29 @@ const char* LinesCte = R"(
          WHERE d.UID_DokSprzedazy = <UID_DokSprzedazy>
     ))";
 
-// Per rate of a correction: the state after ("winno być") and before ("było").
+// Per rate of a correction: the state after ("winno być") and before ("było"), each reckoned as an invoice states
+// its totals: the lines valued after their discounts, the VAT of the rate reckoned once from the rate's sum, added to
+// the net sum of a net-priced kind or taken out of the gross sum of a gross-priced kind.
 const char* RatesCte = R"(
     WITH l AS (
-        SELECT s.VAT, s.WskaznikZmiany AS w, round(abs(s.IloscBrutto) * s.Cena, 2) AS n,
-               round(abs(s.IloscBrutto) * s.CenaBrutto, 2) AS b
+        SELECT s.VAT, s.WskaznikZmiany AS w, Fn_TypDokSprzBrutto(ds.Typ) AS brutto,
+               Fn_Zest_WartoscLinii(abs(s.IloscBrutto), CASE WHEN Fn_TypDokSprzBrutto(ds.Typ) THEN s.CenaBrutto
+                                                             ELSE s.Cena END, s.UpustProcent, 1) AS wartosc
           FROM tblDokTrans d JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
+          JOIN tblDokSprzedazy ds ON ds.UID = d.UID_DokSprzedazy
          WHERE d.UID_DokSprzedazy = <UID_DokSprzedazy>
+    ), x AS (
+        SELECT VAT, Fn_StawkaVAT(VAT) AS st, bool_or(brutto) AS brutto,
+               coalesce(sum(wartosc) FILTER (WHERE w = 1), 0) AS a, coalesce(sum(wartosc) FILTER (WHERE w = -1), 0) AS p
+          FROM l GROUP BY VAT
     ), r AS (
         SELECT VAT, CASE WHEN VAT ~ '^[0-9]+([.][0-9]+)?$' THEN VAT::numeric ELSE 0 END AS stawka,
                CASE WHEN upper(VAT) = 'ZW' THEN 'E' ELSE 'S' END AS kat,
-               coalesce(sum(n) FILTER (WHERE w = 1), 0) AS n, coalesce(sum(b) FILTER (WHERE w = 1), 0) AS b,
-               coalesce(sum(n) FILTER (WHERE w = -1), 0) AS pn, coalesce(sum(b) FILTER (WHERE w = -1), 0) AS pb
-          FROM l GROUP BY VAT
+               CASE WHEN brutto THEN a - round(a * st / (100 + st), 2) ELSE a END AS n,
+               CASE WHEN brutto THEN a ELSE a + round(a * st / 100, 2) END AS b,
+               CASE WHEN brutto THEN p - round(p * st / (100 + st), 2) ELSE p END AS pn,
+               CASE WHEN brutto THEN p ELSE p + round(p * st / 100, 2) END AS pb
+          FROM x
     ))";
 
 QList<TEdiTemplate> makeTemplates() {
