@@ -36,8 +36,7 @@ BEGIN
     ),
     v AS (
         SELECT r.VAT, r.wartosc, r.brutto,
-               CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
-                    ELSE round(r.wartosc * r.st / 100, 2) END AS podatek
+               Fn_PodatekStawki(r.wartosc, r.st, r.brutto) AS podatek
           FROM r
     )
     SELECT v.VAT::varchar, v.podatek,
