@@ -593,6 +593,13 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
          false,
          0},
         {"in doubt alone, Ĺ before Ž", {{"DĹŽKA", false}}, nullptr, P::Niepewny, 1, false, 0},
+        // No Czech or Slovak word begins with Ĺ: "Śmietana" (C5 9A, "Ĺšmietana" in the code page) stays UTF-8.
+        {"UTF-8, a capital starting a word whose bytes are Slovak letters",
+         {{"Śmietana 18%", true}},
+         nullptr,
+         P::Utf8,
+         0,
+         false},
         {"Windows-1250, Ĺ before Ž beside a word of the code page",
          {{"DĹŽKA", false}, {"Żółw", false}},
          "DĹŽKA",
