@@ -340,6 +340,9 @@ TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
     } cases[] = {
         {"the last line", File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'4,5'"))),
          "Pozycja nr 40 pliku, kolumna IloscBrutto: Wartość '4,5' nie jest poprawną liczbą (typ 8)"},
+        {"the last line, a number too large for its column",
+         File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'123456789012345678'"))),
+         "Pozycja nr 40 pliku, kolumna IloscBrutto: Błąd przepełnienia przy konwersji zmiennych typu numeric"},
         {"the last card",
          File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
                                       "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'dużo'</Zapas_Min></item>"

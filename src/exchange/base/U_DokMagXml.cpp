@@ -5,6 +5,7 @@
 #include "U_Currency.h"
 #include "U_DateText.h"
 #include "U_DokMagXmlDb.h"
+#include "U_SysExceptions.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -877,7 +878,32 @@ private:
         if (!m_linesStored)
             XmlBuforLinii(m_c);
         m_linesStored = true;
-        XmlDodajPartieLinii(m_c, out);
+        try {
+            XmlDodajPartieLinii(m_c, out);
+        } catch (const EDatabaseError& e) {
+            OdmowaKolumnyLinii(e, out);
+            throw;
+        }
+    }
+
+    // A value the line's column refuses by its type (a number too large for it), as the copy of the batch `rows`
+    // names it: told as the file's line and column, the way the reading tells a value that is no number.
+    static void OdmowaKolumnyLinii(const EDatabaseError& e, const QByteArray& rows) {
+        if (e.errors().isEmpty() || !e.sqlState().startsWith(QLatin1String("22")))
+            return;
+        static const QRegularExpression miejsce(QStringLiteral("line (\\d+), column (\\w+)"));
+        const QRegularExpressionMatch m = miejsce.match(e.errors().first().context);
+        if (!m.hasMatch())
+            return;
+        const QList<QByteArray> linie = rows.split('\n');
+        const int linia = m.captured(1).toInt();
+        if (linia < 1 || linia > linie.size())
+            return;
+        const QByteArray nr = linie[linia - 1].left(linie[linia - 1].indexOf('\t'));
+        for (const QString& kolumna : XmlKolumnyLinii())
+            if (kolumna.compare(m.captured(2), Qt::CaseInsensitive) == 0)
+                throw EDokMagXmlError(QStringLiteral("Pozycja nr %1 pliku, kolumna %2: %3")
+                                          .arg(QString::fromLatin1(nr), kolumna, DbErrorText(e)));
     }
 
     // ---- dictionaries and cards
