@@ -327,7 +327,8 @@ namespace kalvero::test {
 namespace {
 
 // One bad value in the last record of a file costs the whole run: nothing of the file stays, and the message names
-// the record and its column.
+// the record and its column, also for a value its column refuses by its type or its own rule (before, a number too
+// large for the column and a date before the program's first day were told without their line and column).
 TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
     const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
     QString lines;
@@ -343,6 +344,12 @@ TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
         {"the last line, a number too large for its column",
          File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'123456789012345678'"))),
          "Pozycja nr 40 pliku, kolumna IloscBrutto: Błąd przepełnienia przy konwersji zmiennych typu numeric"},
+        {"the last line, a date before the program's first day",
+         File(Card(),
+              lines + Line(QStringLiteral("'ostatnia'"))
+                          .replace(QStringLiteral("</Opis>"),
+                                   QStringLiteral("</Opis><WazneOd type=\"11\">'01-01-1700 00:00:00'</WazneOd>"))),
+         "Pozycja nr 40 pliku, kolumna WazneOd: \"1700-01-01\" nie jest poprawną datą (od 01-01-1753 do 31-12-9999)."},
         {"the last card",
          File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
                                       "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'dużo'</Zapas_Min></item>"

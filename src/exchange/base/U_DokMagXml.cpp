@@ -4,6 +4,7 @@
 #include "U_Common.h"
 #include "U_Currency.h"
 #include "U_DateText.h"
+#include "U_DbSavepoint.h"
 #include "U_DokMagXmlDb.h"
 #include "U_SysExceptions.h"
 
@@ -834,7 +835,15 @@ public:
     // After the whole file: the lines, now that every card they need is in place.
     void Finish() {
         if (m_linesStored) {
-            const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+            TXmlZapisaneLinie z;
+            try {
+                DbSavepoint zapis(m_c);
+                z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+                zapis.release();
+            } catch (const EDatabaseError& e) {
+                OdmowaRegulyKolumny(e);
+                throw;
+            }
             m_wynik.linie = z.dodane;
             m_wynik.juzDodane = z.juzDodane;
         }
@@ -884,6 +893,18 @@ private:
             OdmowaKolumnyLinii(e, out);
             throw;
         }
+    }
+
+    // A value a column of the lines refuses by its own rule (a date before the program's first day, a check of the
+    // column): the writing is undone to before it, and the first such value is told at its line and column.
+    void OdmowaRegulyKolumny(const EDatabaseError& e) {
+        const QString stan = e.sqlState();
+        if (!stan.startsWith(QLatin1String("22")) && stan != QLatin1String("23514") && stan != QLatin1String("KV054"))
+            return;
+        const TXmlOdmowaLinii o = XmlOdmowaLinii(m_c);
+        if (o.nr > 0)
+            throw EDokMagXmlError(
+                QStringLiteral("Pozycja nr %1 pliku, kolumna %2: %3").arg(o.nr).arg(o.kolumna, o.powod));
     }
 
     // A value the line's column refuses by its type (a number too large for it), as the copy of the batch `rows`

@@ -43,6 +43,15 @@ struct TXmlZapisaneLinie {
 // holds already from an earlier reading of the file is not written again (tblZaimportowaneLinie), and a user reading
 // the same file at the same moment waits for this transaction and then writes none of its lines.
 TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
+// The first stored line, in file order, holding a value that a column of the line table refuses by a rule of that
+// column alone (Fn_OdmowaWartosci: its own check, the guard of values): its place in the file, the column as the
+// file names it and why. `nr` is 0 when no line holds one.
+struct TXmlOdmowaLinii {
+    int nr = 0;
+    QString kolumna;
+    QString powod;
+};
+TXmlOdmowaLinii XmlOdmowaLinii(DbConnection& c);
 
 // Takes, for the transaction, the key of each item code (a JSON array of {"wk", "indeks"}) that no card of the
 // database holds: the key the code's card takes when it is saved (sp_ZamekZapisu 'Indeks'), in the keys' own order,
