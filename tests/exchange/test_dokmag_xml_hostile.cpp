@@ -328,7 +328,8 @@ namespace {
 
 // One bad value in the last record of a file costs the whole run: nothing of the file stays, and the message names
 // the record and its column, also for a value its column refuses by its type or its own rule (before, a number too
-// large for the column and a date before the program's first day were told without their line and column).
+// large for a line's or a card's column and a date before the program's first day were told without their line or
+// row and column).
 TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
     const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
     QString lines;
@@ -356,6 +357,13 @@ TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
                                       "</tblKartOp>"),
               lines),
          "Wiersz nr 1 tabeli tblKartOp w pliku, kolumna Zapas_Min: Wartość 'dużo' nie jest poprawną liczbą (typ 8)"},
+        {"the last card, a number too large for its column",
+         File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
+                                      "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'123456789012345678901'"
+                                      "</Zapas_Min></item></tblKartOp>"),
+              lines),
+         "Wiersz nr 1 tabeli tblKartOp w pliku, kolumna Zapas_Min: Błąd przepełnienia przy konwersji zmiennych typu "
+         "numeric"},
     };
     auto stan = [this] {
         return db()

@@ -1008,10 +1008,23 @@ private:
         QByteArray sentKeys;
         QList<int> sent;
         int taken = 0;
+        // The batch's rows (their places among the rows read) and values, to name a value a column refuses.
+        QList<int> batchNrs;
+        QList<QVariantList> batchValues;
         auto send = [&] {
-            if (inBatch > 0)
-                taken += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+            if (inBatch > 0) {
+                try {
+                    DbSavepoint zapis(m_c);
+                    taken += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+                    zapis.release();
+                } catch (const EDatabaseError& e) {
+                    OdmowaWiersza(e, names, batchNrs, batchValues);
+                    throw;
+                }
+            }
             batch.clear();
+            batchNrs.clear();
+            batchValues.clear();
             inBatch = 0;
         };
         for (const int nr : XmlBrakujaceWiersze(m_c, m_table->name, m_table->key, keys)) {
@@ -1044,6 +1057,8 @@ private:
             }
             batch += inBatch++ ? QByteArray(",") : QByteArray("[");
             batch += JsonRow(rowNames, values);
+            batchNrs << nr;
+            batchValues << values;
             sentKeys += sent.isEmpty() ? QByteArray("[") : QByteArray(",");
             sentKeys += JsonRow(m_table->key, r.key);
             sent << nr;
@@ -1064,6 +1079,24 @@ private:
         }
         m_rows.clear();
         m_rowNos.clear();
+    }
+
+    // A value of a dictionary's batch that its column refuses by its type or its own rule (a number too large for
+    // it): the batch is undone to before it, and the first such value is told at its row and column.
+    void OdmowaWiersza(const EDatabaseError& e, const QStringList& names, const QList<int>& nrs,
+                       const QList<QVariantList>& values) {
+        const QString stan = e.sqlState();
+        if (!stan.startsWith(QLatin1String("22")) && stan != QLatin1String("23514") && stan != QLatin1String("KV054"))
+            return;
+        for (int i = 0; i < nrs.size(); ++i)
+            for (int k = 0; k < names.size(); ++k) {
+                const QString why =
+                    XmlOdmowaWartosci(m_c, m_table->name, names[k], JsonRow({names[k]}, {values[i].value(k)}));
+                if (!why.isEmpty())
+                    throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, kolumna %3: %4")
+                                              .arg(m_rowNos[nrs[i] - 1])
+                                              .arg(m_table->name, names[k], why));
+            }
     }
 
     // ---- the assortment tree: few rows, each placed by the ones before it

@@ -1,5 +1,8 @@
 #include "U_DokMagXmlDb.h"
 
+#include "U_DbSavepoint.h"
+#include "U_SysExceptions.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <algorithm>
@@ -253,6 +256,23 @@ int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& co
                     .arg(Ident(table), Idents(columns), Idents(columns, QStringLiteral("x."))),
                 {QString::fromUtf8(json)})
         .toInt();
+}
+
+QString XmlOdmowaWartosci(DbConnection& c, const QString& table, const QString& column, const QByteArray& json) {
+    try {
+        DbSavepoint typ(c);
+        c.exec(QStringLiteral("SELECT CAST(to_jsonb(jsonb_populate_record(NULL::%1, CAST(? AS jsonb))) AS text)")
+                   .arg(Ident(table)),
+               {QString::fromUtf8(json)});
+        typ.release();
+    } catch (const EDatabaseError& e) {
+        // The type's refusal is the answer; the savepoint has undone it.
+        return DbErrorText(e);
+    }
+    return c
+        .scalar(QStringLiteral("SELECT Fn_OdmowaWartosci(CAST(? AS regclass), ?, CAST(? AS jsonb) ->> ?)"),
+                {table, column, QString::fromUtf8(json), column})
+        .toString();
 }
 
 } // namespace kalvero

@@ -66,5 +66,9 @@ QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStr
 // meanwhile (waited for until that user's transaction ended) is left out, as is one that repeats another unique value
 // of the table. Returns the number inserted.
 int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json);
+// Why `table` refuses the value of its column `column` that the JSON object `json` gives (as XmlDodajWiersze takes
+// it): by the column's type (a number too large for it, a text too long), in the program's words, or by a rule of
+// the column alone (Fn_OdmowaWartosci); empty when the column takes it. Asked behind a savepoint of its own.
+QString XmlOdmowaWartosci(DbConnection& c, const QString& table, const QString& column, const QByteArray& json);
 
 } // namespace kalvero
