@@ -57,8 +57,8 @@ private:
 // ("TĚŽKÉ", "DĹŽKA") are the code page's where UTF-8 reads no letter of the word there, else in doubt. A file of
 // code-page lines is read, lines in doubt too; one with a line holding both kinds throws EPlikUtf8 naming it, and so
 // does one with a UTF-8 line (a file of UTF-8 lines, or one mixing both kinds, naming the first line that disagrees
-// with the rest) and one whose lines are all in doubt, naming the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of
-// ASCII alone reads the same either way. `plik` names the file in a refusal.
+// with the rest) and one whose lines are all in doubt, naming the first. Behind the mark every line that is UTF-8
+// counts as UTF-8. A file of ASCII alone reads the same either way. `plik` names the file in a refusal.
 QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik = QString());
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);
