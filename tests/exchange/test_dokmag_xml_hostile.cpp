@@ -327,7 +327,9 @@ namespace kalvero::test {
 namespace {
 
 // One bad value in the last record of a file costs the whole run: nothing of the file stays, and the message names
-// the record and its column.
+// the record and its column, also for a value its column refuses by its type or its own rule (before, a number too
+// large for a line's or a card's column and a date before the program's first day were told without their line or
+// row and column).
 TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
     const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
     QString lines;
@@ -340,12 +342,28 @@ TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
     } cases[] = {
         {"the last line", File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'4,5'"))),
          "Pozycja nr 40 pliku, kolumna IloscBrutto: Wartość '4,5' nie jest poprawną liczbą (typ 8)"},
+        {"the last line, a number too large for its column",
+         File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'123456789012345678'"))),
+         "Pozycja nr 40 pliku, kolumna IloscBrutto: Błąd przepełnienia przy konwersji zmiennych typu numeric"},
+        {"the last line, a date before the program's first day",
+         File(Card(),
+              lines + Line(QStringLiteral("'ostatnia'"))
+                          .replace(QStringLiteral("</Opis>"),
+                                   QStringLiteral("</Opis><WazneOd type=\"11\">'01-01-1700 00:00:00'</WazneOd>"))),
+         "Pozycja nr 40 pliku, kolumna WazneOd: \"1700-01-01\" nie jest poprawną datą (od 01-01-1753 do 31-12-9999)."},
         {"the last card",
          File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
                                       "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'dużo'</Zapas_Min></item>"
                                       "</tblKartOp>"),
               lines),
          "Wiersz nr 1 tabeli tblKartOp w pliku, kolumna Zapas_Min: Wartość 'dużo' nie jest poprawną liczbą (typ 8)"},
+        {"the last card, a number too large for its column",
+         File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
+                                      "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'123456789012345678901'"
+                                      "</Zapas_Min></item></tblKartOp>"),
+              lines),
+         "Wiersz nr 1 tabeli tblKartOp w pliku, kolumna Zapas_Min: Błąd przepełnienia przy konwersji zmiennych typu "
+         "numeric"},
     };
     auto stan = [this] {
         return db()

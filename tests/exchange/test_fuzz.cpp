@@ -63,7 +63,11 @@ QByteArray Mutate(QRandomGenerator& rng, const QList<QByteArray>& corpus) {
                                           "\xfe\xff",
                                           "\xd1\x8f",
                                           "\xd3\xa3",
-                                          "\xdd\x94"};
+                                          "\xdd\x94",
+                                          "\xcc\x8e",
+                                          "\xd7\xa0",
+                                          "\xca\xbb",
+                                          "\xc5\x8e"};
     QByteArray d = corpus[int(rng.bounded(qsizetype(corpus.size())))];
     const int steps = 1 + int(rng.bounded(8));
     for (int i = 0; i < steps; ++i) {

@@ -6,6 +6,7 @@
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
 #include "FU_Inw.h"
+#include "FU_Progress.h"
 #include "PdfText.h"
 #include "ProgramHarness.h"
 #include "RU_ImportKolektor_Prot.h"
@@ -165,6 +166,56 @@ TEST_F(WymianaOkna, CollectorImportRunsTheProgramAndNeverBooksAFileTwice) {
     harness->dialogs.clear();
     QTest::mouseClick(wykonaj, Qt::LeftButton);
     EXPECT_EQ(harness->dialogs, QStringList(GetMsg(QStringLiteral("MSGBOX_2")).trimmed()));
+}
+
+// The server's process of the window's booking ends midway, after its first line (killed between two lines, as the
+// progress lets the window's events run): nothing of the file is booked, the file keeps its name, and the clerk
+// reads that the connection failed and that none of the file's lines was booked.
+TEST_F(WymianaOkna, ACollectorBookingKilledMidwayBooksNothingAndSaysSo) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    WriteRegValue(QStringLiteral("WinPrefs\\F_ImportKolektor"), QStringLiteral("ProgramKolektora"),
+                  program(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n"
+                                                    "Towar A,A,3,0\r\n"))));
+    WriteRegValue(QStringLiteral("WinPrefs\\F_ImportKolektor"), QStringLiteral("dirImportKolektor"), m_dir.path());
+    TF_ImportKolektor w;
+    w.show();
+    w.Mode = 1;
+    w.DocUID = dok;
+    w.UstawNazwePliku(QStringLiteral("DokWZ2nr16.txt"));
+    const QString plik = QDir(m_dir.path()).filePath(w.FileName());
+    const int pid = BackendPid(MyDB->AdoConn1());
+    bool zabity = false;
+    // Once the first line is booked in the open transaction (its savepoint released), its process is ended.
+    QTimer zabij;
+    QObject::connect(&zabij, &QTimer::timeout, [&] {
+        if (zabity)
+            return;
+        const QString stan =
+            db().scalar(QStringLiteral("SELECT state || ' ' || query FROM pg_stat_activity WHERE pid = ?"), {pid})
+                .toString();
+        if (!stan.startsWith(QLatin1String("idle in transaction RELEASE")))
+            return;
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        zabity = WaitForBackendGone(params(), pid);
+    });
+    zabij.start(0);
+    // The program's progress window, whose showing lets the window's events run between the lines.
+    TF_StatusWindow postep;
+    F_StatusWindow = &postep;
+    harness->dialogs.clear();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecute")), Qt::LeftButton);
+    zabij.stop();
+    F_StatusWindow = nullptr;
+    ASSERT_TRUE(zabity) << "killed midway";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {dok}).toInt(),
+              0);
+    EXPECT_TRUE(QFile::exists(plik));
+    EXPECT_FALSE(QFile::exists(plik + QStringLiteral(".zaimportowany")));
+    EXPECT_TRUE(harness->dialogs.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Z pliku %1 nie zaksięgowano żadnej pozycji").arg(plik)))
+        << harness->dialogs.join(QLatin1Char('|')).toStdString();
 }
 
 // The collector file is read on a worker thread while the window's thread keeps running (a timer set before the

@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "RU_ImportKolektor_Prot.h"
 #include "StockFixture.h"
+#include "TestPaths.h"
 #include "U_AnsiText.h"
 #include "U_BladImportu.h"
 #include "U_DokMagXml.h"
@@ -215,10 +216,13 @@ TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
 // text when the pairs sit inside words, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin
 // Extended-B or IPA amid ASCII letters, CJK or beyond (before, "SPÓŁKA" was refused as UTF-8 and the user told to
 // save as Windows-1250 a file that was Windows-1250). Such pairs standing alone make no Polish word, which never
-// consists of these letters alone, while their UTF-8 reading is a letter ("ŃŹ" is "я"): refused, as UTF-8 or, beside
-// a word of the code page, as a line of both kinds (before, each was read in the code page, and "Towar nr 5 я" was
-// stored as "Towar nr 5 ŃŹ"). A file that is UTF-8 (Polish letters, with the mark or without, with a character the
-// code page lacks beside them, or only characters the code page has) is refused, telling the user so.
+// consists of these letters alone: where their UTF-8 reading is a letter of a living alphabet ("ŃŹ" is "я", "Ńś"
+// "ќ") it is refused as UTF-8, or beside a word of the code page as a line of both kinds (before, "Towar nr 5 я" was
+// stored as "Towar nr 5 ŃŹ"); where it makes no word either (an IPA letter, an archaic or a minority's Cyrillic one:
+// "Ćą" is "ƹ", "Ęł" "ʳ", "Ńż" "ѿ", "Óź" "ӟ") it is in doubt, refused saying so (before, as UTF-8), and read in the
+// code page beside a word of the code page ("WÓŻ ÓŚ"). A file that is UTF-8 (Polish letters, with the mark or
+// without, with a character the code page lacks beside them, or only characters the code page has) is refused,
+// telling the user so.
 TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
     const QString codePage[] = {
         QStringLiteral("SPÓŁKA"),          QStringLiteral("STÓŁ"),
@@ -227,15 +231,17 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
         QStringLiteral("BĆą BĆł BĆś BĆż"), QStringLiteral("ZĘą ZĘł ZĘś ZĘż"),
         QStringLiteral("KŃą KŃł KŃś KŃż"), QStringLiteral("Mćłą Tęśż"),
         QStringLiteral("ółśż ńąłś"),       QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+        QStringLiteral("WÓŻ ÓŚ"),
     };
     using P = EPlikUtf8::Powod;
     const struct {
         QString text;
         P powod;
     } noWord[] = {
-        {QStringLiteral("WÓŻ ÓŚ"), P::WierszMieszany}, {QStringLiteral("Ćą Ćł Ćś Ćż"), P::Utf8},
-        {QStringLiteral("Ęą Ęł Ęś Ęż"), P::Utf8},      {QStringLiteral("Ńą Ńł Ńś Ńż"), P::Utf8},
-        {QStringLiteral("ćłą ęśż"), P::Utf8},
+        {QStringLiteral("Ćą Ćł Ćś Ćż"), P::Niepewny},  {QStringLiteral("Ęą Ęł Ęś Ęż"), P::Niepewny},
+        {QStringLiteral("Ćą Ęł Ńż"), P::Niepewny},     {QStringLiteral("P.H.U. Óź"), P::Niepewny},
+        {QStringLiteral("Ńą Ńł Ńś Ńż"), P::Utf8},      {QStringLiteral("ćłą ęśż"), P::Utf8},
+        {QStringLiteral("WÓŻ ŃŹ"), P::WierszMieszany},
     };
     const QString utf8[] = {
         QStringLiteral("SPÓŁKA"),
@@ -270,16 +276,18 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
 }
 
 // Every character whose UTF-8 bytes are a Polish letter followed by one or two more (226 of them: "я" is D1 8F,
-// "ŃŹ" in the code page): standing alone in a UTF-8 line it is never read in the code page, and beside code-page
-// lines it is refused naming its line; inside a word of ASCII letters the same bytes are Polish letters of the code
-// page and read so.
+// "ŃŹ" in the code page): standing alone in a UTF-8 line it is never read in the code page; beside code-page lines a
+// letter of a living alphabet (modern Cyrillic, Ə, Ư, a CJK character or a Hangul syllable) is refused naming its
+// line, while one that makes no word in either reading (ƹ, ʳ, ѿ, ӟ) follows the file. Inside a word of ASCII
+// capitals the same bytes are Polish letters of the code page and read so, but for the capitals Ə and Ư, which make
+// a word in UTF-8 too ("ƏLƏKBƏR"): in doubt, refused when nothing else in the file tells.
 TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
     QByteArray litery;
     for (int b = 0x80; b < 0x100; ++b)
         if (QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(DecodeAnsi(QByteArray(1, char(b)))))
             litery += char(b);
     const QByteArray zolw = EncodeAnsi(QStringLiteral("1;Żółw\r\n"));
-    int sprawdzone = 0;
+    int sprawdzone = 0, zywych = 0;
     for (const char lead : litery) {
         const int dalej = uchar(lead) >= 0xF0 ? 3 : uchar(lead) >= 0xE0 ? 2 : uchar(lead) >= 0xC2 ? 1 : 0;
         if (dalej == 0 || dalej == 3)
@@ -298,17 +306,32 @@ TEST(KodowanieCzytnikow, NoPairOfPolishLettersIsReadAsAWordItIsNot) {
                 SCOPED_TRACE(znak.toHex().toStdString());
                 const QByteArray linia = "1;Towar nr 5 " + znak + ";szt\r\n";
                 EXPECT_THROW(DecodeAnsiFile(linia + linia), EPlikUtf8);
-                try {
-                    DecodeAnsiFile(zolw + linia + zolw);
-                    ADD_FAILURE() << "read beside code-page lines";
-                } catch (const EPlikUtf8& e) {
-                    EXPECT_EQ(e.wiersz(), 2);
+                const QChar::Script pismo = QChar::script(c);
+                const bool zywa = (c >= 0x400 && c <= 0x45F) || c == 0x18F || c == 0x1AF ||
+                                  (c >= 0x800 && pismo != QChar::Script_Latin && pismo != QChar::Script_Common);
+                zywych += zywa;
+                if (zywa) {
+                    try {
+                        DecodeAnsiFile(zolw + linia + zolw);
+                        ADD_FAILURE() << "read beside code-page lines";
+                    } catch (const EPlikUtf8& e) {
+                        EXPECT_EQ(e.wiersz(), 2);
+                    }
+                } else {
+                    EXPECT_EQ(DecodeAnsiFile(zolw + linia + zolw), DecodeAnsi(zolw + linia + zolw));
                 }
-                EXPECT_EQ(DecodeAnsiFile("1;TOWAR" + znak + "KA\r\n"),
-                          QStringLiteral("1;TOWAR") + DecodeAnsi(znak) + QStringLiteral("KA\r\n"));
+                const QByteArray wSlowie = "1;TOWAR" + znak + "KA\r\n";
+                if (c == 0x18F || c == 0x1AF) {
+                    EXPECT_THROW(DecodeAnsiFile(wSlowie), EPlikUtf8);
+                    EXPECT_EQ(DecodeAnsiFile(zolw + wSlowie), DecodeAnsi(zolw + wSlowie));
+                } else {
+                    EXPECT_EQ(DecodeAnsiFile(wSlowie), DecodeAnsi(wSlowie));
+                }
             }
     }
     EXPECT_GE(sprawdzone, 226);
+    EXPECT_GE(zywych, 170);
+    EXPECT_GE(sprawdzone - zywych, 40);
 }
 
 // Foreign names in Windows-1250 lines: every letter of the code page's upper half ending a word of capitals right
@@ -522,6 +545,68 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
          P::WierszMieszany,
          2,
          false},
+        // A letter of another script or a modifier inside a word of Latin letters, whose bytes read in the code page
+        // are a Polish letter and a sign or another: read as UTF-8 where the code page would put a sign inside the
+        // word, in doubt where it makes letters or a dash of it; never read in the code page alone.
+        {"UTF-8, the ʻokina inside a word",
+         {{"Zolw", true}, {"Pizza HAWAIʻI 32 cm", true}},
+         nullptr,
+         P::Utf8,
+         0,
+         false},
+        {"UTF-8, a Cyrillic р inside a Latin word", {{"Tapeta winylowa Kрem", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, a Cyrillic х inside a Latin word", {{"Karta Piхel", true}}, nullptr, P::Utf8, 0, false},
+        {"in doubt alone, Ə inside words of capitals",
+         {{"Zolw", true}, {"ƏLƏKBƏR MMC", true}},
+         nullptr,
+         P::Niepewny,
+         2,
+         false,
+         0},
+        {"in doubt alone, a Cyrillic і inside a Latin word",
+         {{"Czekolada Mіlka", true}},
+         nullptr,
+         P::Niepewny,
+         1,
+         false,
+         0},
+        {"in doubt alone, a Cyrillic ї inside a Latin word", {{"Sok Naїve", true}}, nullptr, P::Niepewny, 1, false, 0},
+        // Czech and Slovak words whose capital's byte forms UTF-8 with the Š, Ž or Ť after it, and "×" before a
+        // no-break space: read where the file's other bytes are the code page's, and alone where UTF-8 reads no
+        // letter of the word there; only a pair UTF-8 also reads as a letter of the word ("DĹŽKA", "DŎKA") alone is
+        // in doubt.
+        {"Windows-1250, Ě before Ž", {{"TĚŽKÉ NÁKLADNÍ", false}}, "TĚŽKÉ NÁKLADNÍ", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ý before Š alone", {{"VÝŠKA 120 CM", false}}, "VÝŠKA 120 CM", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ě before Š", {{"ČESKÝ TĚŠÍN", false}}, "ČESKÝ TĚŠÍN", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ů before Ž", {{"RŮŽOVÉ VÍNO", false}}, "RŮŽOVÉ VÍNO", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ů before Ž alone", {{"TVARŮŽKY", false}}, "TVARŮŽKY", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ú before Ž", {{"ÚŽASNÝ", false}}, "ÚŽASNÝ", P::Utf8, 0, false, 0},
+        {"Windows-1250, Í before Ž", {{"KŘÍŽOVÝ", false}}, "KŘÍŽOVÝ", P::Utf8, 0, false, 0},
+        {"Windows-1250, Í before Š", {{"OŘÍŠEK", false}}, "OŘÍŠEK", P::Utf8, 0, false, 0},
+        {"Windows-1250, Ě before Š and Ť", {{"MĚŠŤANSKÝ", false}}, "MĚŠŤANSKÝ", P::Utf8, 0, false, 0},
+        {"Windows-1250, ě before š and ť", {{"Měšťanský", false}}, "Měšťanský", P::Utf8, 0, false, 0},
+        {"Windows-1250, × before a no-break space",
+         {{"woda 0,33 l ×\u00A024", false}},
+         "woda 0,33 l ×\u00A024",
+         P::Utf8,
+         0,
+         false,
+         0},
+        {"in doubt alone, Ĺ before Ž", {{"DĹŽKA", false}}, nullptr, P::Niepewny, 1, false, 0},
+        // No Czech or Slovak word begins with Ĺ: "Śmietana" (C5 9A, "Ĺšmietana" in the code page) stays UTF-8.
+        {"UTF-8, a capital starting a word whose bytes are Slovak letters",
+         {{"Śmietana 18%", true}},
+         nullptr,
+         P::Utf8,
+         0,
+         false},
+        {"Windows-1250, Ĺ before Ž beside a word of the code page",
+         {{"DĹŽKA", false}, {"Żółw", false}},
+         "DĹŽKA",
+         P::Utf8,
+         0,
+         false,
+         0},
         {"UTF-16, little-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 1},
         {"UTF-16, big-endian", {{"Żółw", true}, {"Zolw", true}}, nullptr, P::Utf16, 0, false, 0, 2},
         {"UTF-16 without its mark", {{"Zolw", true}, {"Żółw", true}}, nullptr, P::Utf16, 0, false, 0, 3},
@@ -559,6 +644,69 @@ TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
             }
         }
     }
+}
+
+// The corpus of realistic lines of outside files in many languages (wiersze_jezykow.txt: firm, item, address and
+// person names as typed and in capitals, typographic signs, no-break spaces, Cyrillic letters typed amid Latin ones),
+// each line alone and beside a line of Polish letters, then all in one file, written in UTF-8 and, where the code
+// page holds the line, in Windows-1250: every reading right or refused, none misread; no Polish, Czech or Slovak line
+// of the code page refused, and no line of the code page refused beside Polish letters. The whole file in each
+// encoding goes through every reader: refused in UTF-8, read in the code page.
+TEST(KodowanieCzytnikow, RealLinesOfManyLanguagesAreReadRightOrRefused) {
+    QFile plik(BuildPath(EXCHANGE_LINES_FILE));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << plik.fileName().toStdString();
+    QList<std::pair<QString, QString>> linie;
+    for (const QByteArray& l : plik.readAll().split('\n'))
+        if (!l.isEmpty() && !l.startsWith('#'))
+            linie.append({QString::fromUtf8(l.left(l.indexOf('\t'))), QString::fromUtf8(l.mid(l.indexOf('\t') + 1))});
+    ASSERT_GE(linie.size(), 500);
+    const auto czytaj = [](const QByteArray& b, QString& out) {
+        try {
+            out = DecodeAnsiFile(b);
+            return true;
+        } catch (const EPlikUtf8&) {
+            return false;
+        }
+    };
+    const QByteArray zolw = EncodeAnsi(QStringLiteral("1;Żółw;szt\r\n"));
+    QStringList wszystkie, wszystkieKodu;
+    for (const auto& [jezyk, tekst] : linie) {
+        SCOPED_TRACE((jezyk + QStringLiteral(": ") + tekst).toStdString());
+        const QString wiersz = QStringLiteral("1;%1;szt\r\n").arg(tekst);
+        QString read;
+        if (czytaj(wiersz.toUtf8(), read)) {
+            EXPECT_EQ(read, wiersz) << "UTF-8 read in the code page";
+        }
+        wszystkie << tekst;
+        const QByteArray kod = EncodeAnsi(wiersz);
+        if (DecodeAnsi(kod) != wiersz)
+            continue; // the code page cannot hold the line
+        wszystkieKodu << tekst;
+        if (czytaj(kod, read)) {
+            EXPECT_EQ(read, wiersz) << "misread in the code page";
+        } else {
+            EXPECT_FALSE(jezyk == QLatin1String("pl") || jezyk == QLatin1String("cs") || jezyk == QLatin1String("sk"))
+                << "refused in the code page";
+        }
+        EXPECT_TRUE(czytaj(zolw + kod, read) && read == DecodeAnsi(zolw + kod)) << "beside Polish letters";
+    }
+    EXPECT_GE(wszystkieKodu.size(), 350);
+    const Readers readers;
+    for (const Reader& r : readers.list()) {
+        SCOPED_TRACE(r.name);
+        QString text, textKodu;
+        for (const QString& t : wszystkie)
+            text += r.line.arg(t) + QStringLiteral("\r\n");
+        for (const QString& t : wszystkieKodu)
+            textKodu += r.line.arg(t) + QStringLiteral("\r\n");
+        EXPECT_TRUE(r.first(text.toUtf8()).startsWith(QStringLiteral("odmowa: ")));
+        const QString read = r.first(EncodeAnsi(textKodu));
+        EXPECT_FALSE(read.startsWith(QStringLiteral("odmowa: "))) << read.toStdString();
+        EXPECT_TRUE(wszystkieKodu.first().startsWith(read)) << read.toStdString();
+    }
+    QString read;
+    ASSERT_TRUE(czytaj(EncodeAnsi(wszystkieKodu.join(QStringLiteral("\r\n"))), read));
+    EXPECT_EQ(read, wszystkieKodu.join(QStringLiteral("\r\n")));
 }
 
 // What the user reads of a failed import, for each kind of failure: an import stopped because another user's import

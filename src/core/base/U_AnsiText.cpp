@@ -242,6 +242,148 @@ bool SensUtf8(const Znak8& z, const Znak8* przed) {
     return !(QChar::isUpper(z.u) && QChar::isLower(przed->u)) && !(QChar::isLower(z.u) && QChar::isUpper(przed->u));
 }
 
+// Whether a letter read as UTF-8 is one a living language writes: Latin letters of European languages (to U+017F),
+// the few beyond them that a language's own alphabet holds (Azerbaijani Ə ə, Vietnamese Ơ ơ Ư ư, Romanian Ș ș Ț ț,
+// the Pinyin tone letters Ǎ to ǜ, the Hawaiian ʻokina and the apostrophe letter ʼ), modern Cyrillic (to U+045F, and
+// the Ukrainian Ґ ґ), and any letter beyond the two-byte characters but Latin ones (a CJK character, a Hangul
+// syllable; not a tone letter). An IPA letter, an archaic Cyrillic one (Ѡ, Ѿ) or one of a small minority's alphabet
+// (ӟ, ӣ) is not.
+bool LiteraZywa(char32_t u) {
+    const QChar::Script pismo = QChar::script(u);
+    return u < 0x180 ||
+           (u >= 0x800 && pismo != QChar::Script_Latin && pismo != QChar::Script_Common &&
+            pismo != QChar::Script_Inherited) ||
+           (u >= 0x400 && u <= 0x45F) || u == 0x490 || u == 0x491 || u == 0x18F || u == 0x259 || u == 0x1A0 ||
+           u == 0x1A1 || u == 0x1AF || u == 0x1B0 || (u >= 0x218 && u <= 0x21B) || (u >= 0x1CD && u <= 0x1DC) ||
+           u == 0x2BB || u == 0x2BC;
+}
+
+// Whether letters of the scripts of `a` and `b` make one word: one script, a letter of no script of its own (ʻ), or
+// Latin and Cyrillic, which a keyboard left in the other layout mixes ("Kрem").
+bool PismaWSlowie(char32_t a, char32_t b) {
+    const QChar::Script x = QChar::script(a), y = QChar::script(b);
+    const auto wspolne = [](QChar::Script s) { return s == QChar::Script_Common || s == QChar::Script_Inherited; };
+    if (x == y || wspolne(x) || wspolne(y))
+        return true;
+    return (x == QChar::Script_Latin && y == QChar::Script_Cyrillic) ||
+           (x == QChar::Script_Cyrillic && y == QChar::Script_Latin);
+}
+
+// Whether the letters of a word are of one pattern of case: all small, all capitals, or a capital then small ones.
+// Letters without case (ʻ, a CJK character) fit any.
+template <typename Wielka, typename Mala> bool KrojSlowa(qsizetype od, qsizetype doo, Wielka wielka, Mala mala) {
+    int wielkie = 0, male = 0;
+    bool pierwsza = true, wielkaPierwsza = false;
+    for (qsizetype i = od; i < doo; ++i) {
+        const bool w = wielka(i), m = mala(i);
+        if (!w && !m)
+            continue;
+        if (pierwsza)
+            wielkaPierwsza = w;
+        pierwsza = false;
+        (w ? wielkie : male) += 1;
+    }
+    return wielkie == 0 || male == 0 || (wielkie == 1 && wielkaPierwsza);
+}
+
+// Whether character `k` read as UTF-8 is a whole letter of the word it stands in: a letter beside a letter, of a
+// script the word's other letters make a word with (a letter of another
+// script, or a Latin one beyond U+017F, only one a living language writes), the word's letters of one pattern of
+// case; or a mark on the letter before it that makes one letter with it ("u" and a ring above make "ů") or belongs to
+// that letter's script.
+bool LiteraSlowaUtf8(const std::vector<Znak8>& znaki, qsizetype k) {
+    const qsizetype ile = qsizetype(znaki.size());
+    const auto litera = [&](qsizetype i) {
+        return i >= 0 && i < ile && znaki[size_t(i)].poprawny && QChar::isLetter(znaki[size_t(i)].u);
+    };
+    const auto wSlowie = [&](qsizetype i) {
+        return i >= 0 && i < ile && znaki[size_t(i)].poprawny &&
+               (QChar::isLetter(znaki[size_t(i)].u) || QChar::isMark(znaki[size_t(i)].u));
+    };
+    const char32_t u = znaki[size_t(k)].u;
+    if (QChar::isMark(u)) {
+        if (!litera(k - 1))
+            return false;
+        const char32_t l = znaki[size_t(k - 1)].u;
+        if (QChar::script(u) != QChar::Script_Inherited)
+            return QChar::script(u) == QChar::script(l);
+        return QString::fromUcs4(std::array<char32_t, 2>{l, u}.data(), 2)
+                   .normalized(QString::NormalizationForm_C)
+                   .toUcs4()
+                   .size() == 1;
+    }
+    if (!QChar::isLetter(u) || !(litera(k + 1) || litera(k - 1)))
+        return false;
+    qsizetype od = k, doo = k + 1;
+    while (wSlowie(od - 1))
+        --od;
+    while (wSlowie(doo))
+        ++doo;
+    const bool zywa = LiteraZywa(u);
+    for (qsizetype i = od; i < doo; ++i) {
+        const char32_t w = znaki[size_t(i)].u;
+        if (i == k || !QChar::isLetter(w))
+            continue;
+        if (!PismaWSlowie(u, w) || (!zywa && QChar::script(u) != QChar::script(w)))
+            return false;
+    }
+    if (!zywa && QChar::script(u) == QChar::Script_Latin)
+        return false;
+    return KrojSlowa(
+        od, doo, [&](qsizetype i) { return QChar::isUpper(znaki[size_t(i)].u); },
+        [&](qsizetype i) { return QChar::isLower(znaki[size_t(i)].u); });
+}
+
+// Whether the code page reads the character's bytes as letters of a Czech or Slovak word: each of them a letter of
+// those alphabets, beside another letter, and the word's letters of one pattern of case ("TĚŽKÉ", "DĹŽKA",
+// "Měšťanský").
+bool SlowoCzeskie(const uchar* b, qsizetype n, const Znak8& z, const std::array<bool, 256>& czeskie,
+                  const std::array<Litera, 256>& litera) {
+    // Letters no word of the two languages begins with: Ä, Ĺ, Ě, Ů, Ý and Ň follow a consonant.
+    static const QByteArray wSrodku = EncodeAnsi(QStringLiteral("äĺěůýňÄĹĚŮÝŇ"));
+    for (int j = 0; j < z.dlugosc; ++j)
+        if (!czeskie[b[z.od + j]])
+            return false;
+    qsizetype od = z.od, doo = z.od + z.dlugosc;
+    while (od > 0 && litera[b[od - 1]] != Litera::Nie)
+        --od;
+    if (od == z.od && wSrodku.contains(char(b[z.od])))
+        return false;
+    while (doo < n && litera[b[doo]] != Litera::Nie)
+        ++doo;
+    if (doo - od <= z.dlugosc)
+        return false;
+    return KrojSlowa(
+        od, doo, [&](qsizetype i) { return litera[b[i]] == Litera::Wielka; },
+        [&](qsizetype i) { return litera[b[i]] == Litera::Mala; });
+}
+
+// Which bytes the code page reads as letters of the Czech and Slovak alphabets beyond ASCII.
+std::array<bool, 256> LiteryCzeskie() {
+    static const QString litery = QStringLiteral("áäčďéěíĺľňóôŕřšťúůýžÁÄČĎÉĚÍĹĽŇÓÔŔŘŠŤÚŮÝŽ");
+    std::array<bool, 256> out;
+    out.fill(false);
+    QStringDecoder decoder(CodePage);
+    for (int b = 0x80; b < 0x100 && decoder.isValid(); ++b) {
+        const QString c = decoder.decode(QByteArray(1, char(b)));
+        out[b] = c.size() == 1 && litery.contains(c[0]);
+    }
+    return out;
+}
+
+// Whether the code page reads a sign among the character's bytes followed by a letter: a sign inside a word
+// ("KŃ€em", "HAWAIĘ»I"), which no text of the code page holds, but for a dash, an apostrophe, a middle dot or a
+// no-break space, which may join or part two words.
+bool ZnakWSlowieKodu(const uchar* b, qsizetype n, const Znak8& z, const std::array<Litera, 256>& litera) {
+    if (z.od + z.dlugosc >= n || litera[b[z.od + z.dlugosc]] == Litera::Nie)
+        return false;
+    static const QByteArray laczace = EncodeAnsi(QStringLiteral("–—’‘·\u00A0"));
+    for (int j = 1; j < z.dlugosc; ++j)
+        if (litera[b[z.od + j]] == Litera::Nie && !laczace.contains(char(b[z.od + j])))
+            return true;
+    return false;
+}
+
 // Judges a line by what each reading of each character yields, and never stops at the first byte that is no UTF-8:
 // the rest of the line may still be UTF-8, and then the line holds both. Read in the code page, a UTF-8 character
 // whose first byte is no Polish letter gives a letter of another language and a sign or punctuation ("²" is "Â˛",
@@ -257,14 +399,24 @@ bool SensUtf8(const Znak8& z, const Znak8* przed) {
 // - when it does at a word's end ("KAPUSTĄ" is "KAPUSTÄ„", "ASZÔ" is "ASZĂ”", "NUTELLA®" is "NUTELLAÂ®"), both
 //   readings make sense: the code page's in a line the code page explains by other bytes, else UTF-8, which such a
 //   word far more often is.
-// A small letter before the capital ("dzień" is "dzieĹ„") makes no word of the code page. One whose bytes are a
-// Polish letter followed by Polish letters or signs is asked whether it makes a word in either reading:
-// - inside a word of ASCII letters ("SPÓŁKA" is D3 A3, "SPӣKA" in UTF-8; "WIĘŹ") only the code page makes one, since
-//   a Cyrillic, IPA or Latin Extended-B letter amid ASCII letters is no word: the code page;
+// A small letter before the capital ("dzień" is "dzieĹ„") makes no word of the code page. Czech and Slovak words
+// hold pairs of their own letters that form UTF-8 ("TĚŽKÉ" holds CC 8E, "VÝŠKA" DD 8A, "DĹŽKA" C5 8E): where the
+// code page reads letters of those alphabets making a word of one case, and UTF-8 reads no letter of the word there
+// (a mark no letter takes, "T" and a double line above, an Arabic or Syriac sign amid Latin letters), the code page;
+// where UTF-8 reads one too ("DŎKA"), in doubt. A "×" before a no-break space, where UTF-8 reads a Hebrew letter
+// standing alone, is the code page's. One whose bytes are a Polish letter followed by Polish letters or signs is asked
+// whether it makes a word in either reading:
+// - beside ASCII letters, where UTF-8 reads a letter of the word too (a letter of a living alphabet, the word's
+//   script or Cyrillic amid Latin as a keyboard left in the other layout types it, the word of one case: "Kрem" is
+//   "KŃ€em", "HAWAIʻI" "HAWAIĘ»I", "ƏLƏKBƏR" "ĆŹLĆŹKBĆŹR"): UTF-8 where the code page would put a sign other than a
+//   dash inside the word, else in doubt;
+// - otherwise inside a word of ASCII letters ("SPÓŁKA" is D3 A3, "SPӣKA" in UTF-8; "WIĘŹ") only the code page makes
+//   one, since a small letter amid capitals, an IPA or a rare Latin Extended-B letter is no word: the code page;
 // - beside letters of its own script ("її", which is "Ń—Ń—") only UTF-8 makes one: UTF-8, unless a letter's byte
 //   of the code page touches it too, when both readings make a word: in doubt;
 // - standing alone, Polish letters only ("я" is "ŃŹ", "ь" "ŃŚ", "Ə" "ĆŹ", "Ư" "ĆŻ", a CJK character "ćłą") make no
-//   Polish word, which never consists of these letters alone: UTF-8;
+//   Polish word, which never consists of these letters alone: UTF-8 where it reads a letter of a living alphabet,
+//   in doubt where it reads none either ("Ćą" is "ƹ", "Ńż" "ѿ", "Óź" "ӟ");
 // - standing alone, a Polish letter and a sign ("Ń„", which is also the Cyrillic "ф") is in doubt.
 // A UTF-8 reading that is no text (a control, an unassigned or private character) leaves the character to the code
 // page when its bytes are Polish letters alone, and in doubt otherwise.
@@ -272,6 +424,7 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
     static const std::array<Znak, 256> znak = ZnakiStronyKodowej();
     static const std::array<Litera, 256> litera = LiteryStronyKodowej();
     static const std::array<bool, 256> poSlowie = ZnakiPoSlowie();
+    static const std::array<bool, 256> czeskie = LiteryCzeskie();
     Ocena o;
     Dekoduj(b, n, znaki);
     const qsizetype ile = qsizetype(znaki.size());
@@ -303,6 +456,16 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
                     (dalejLitera ? o.utf8 : o.obaSensowne) = true;
                 continue;
             }
+            if (tekst && SlowoCzeskie(b, n, z, czeskie, litera)) {
+                (LiteraSlowaUtf8(znaki, k) ? o.niepewny : o.kod) = true;
+                continue;
+            }
+            // A sign of the code page before a no-break space ("0,33 l × 24"), where UTF-8 reads a letter standing
+            // alone (a Hebrew "נ" amid Latin text).
+            if (tekst && litera[c] == Litera::Nie && z.dlugosc == 2 && b[z.od + 1] == 0xA0 && !SensUtf8(z, przed)) {
+                o.kod = true;
+                continue;
+            }
             // Read in the code page a pair of no Polish text.
             (tekst ? o.utf8 : o.niepewny) = true;
             continue;
@@ -323,14 +486,16 @@ Ocena OcenWiersz(const uchar* b, qsizetype n, std::vector<Znak8>& znaki) {
                    QChar::script(s->u) == QChar::script(z.u);
         };
         const bool wSlowieUtf8 = literaUtf8 && (swojePismo(przed) || swojePismo(po));
-        if (wsrodAscii)
+        if (wsrodAscii && LiteraSlowaUtf8(znaki, k))
+            (ZnakWSlowieKodu(b, n, z, litera) ? o.utf8 : o.niepewny) = true;
+        else if (wsrodAscii)
             (wSlowieKodu ? o.kod : o.niepewny) = true;
         else if (wSlowieUtf8)
             (wSlowieKodu ? o.niepewny : o.utf8) = true;
         else if (wSlowieKodu)
             o.kod = true;
         else
-            (litery ? o.utf8 : o.niepewny) = true;
+            (litery && LiteraZywa(z.u) ? o.utf8 : o.niepewny) = true;
     }
     return o;
 }

@@ -52,11 +52,13 @@ private:
 // Polish letters that make no word ("я" would be "ŃŹ"), is UTF-8. A foreign capital ending a word right before a
 // quote, a dash or a like sign ("„CAFÉ”" holds C9 94, UTF-8's "ɔ") is the code page's in a line whose other bytes
 // are the code page's; elsewhere it is in doubt, or UTF-8 when its UTF-8 reading makes sense there too ("KAPUSTĄ",
-// "NUTELLA®"). A file of
-// code-page lines is read; one with a line holding both kinds throws EPlikUtf8 naming it, and so does one with a UTF-8
-// line (a file of UTF-8 lines, or one mixing both kinds, naming the first line that disagrees with the rest) and one
-// whose lines are all in doubt, naming the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of
-// ASCII alone reads the same either way. `plik` names the file in a refusal.
+// "NUTELLA®"). A letter of a living alphabet whose UTF-8 reading is whole inside its word ("Kрem", "HAWAIʻI",
+// "ƏLƏKBƏR") is UTF-8 or in doubt, never the code page's alone; Czech and Slovak letters whose bytes form UTF-8
+// ("TĚŽKÉ", "DĹŽKA") are the code page's where UTF-8 reads no letter of the word there, else in doubt. A file of
+// code-page lines is read, lines in doubt too; one with a line holding both kinds throws EPlikUtf8 naming it, and so
+// does one with a UTF-8 line (a file of UTF-8 lines, or one mixing both kinds, naming the first line that disagrees
+// with the rest) and one whose lines are all in doubt, naming the first. Behind the mark every line that is UTF-8
+// counts as UTF-8. A file of ASCII alone reads the same either way. `plik` names the file in a refusal.
 QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik = QString());
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);

@@ -4,7 +4,9 @@
 #include "U_Common.h"
 #include "U_Currency.h"
 #include "U_DateText.h"
+#include "U_DbSavepoint.h"
 #include "U_DokMagXmlDb.h"
+#include "U_SysExceptions.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -833,7 +835,15 @@ public:
     // After the whole file: the lines, now that every card they need is in place.
     void Finish() {
         if (m_linesStored) {
-            const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+            TXmlZapisaneLinie z;
+            try {
+                DbSavepoint zapis(m_c);
+                z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+                zapis.release();
+            } catch (const EDatabaseError& e) {
+                OdmowaRegulyKolumny(e);
+                throw;
+            }
             m_wynik.linie = z.dodane;
             m_wynik.juzDodane = z.juzDodane;
         }
@@ -877,7 +887,44 @@ private:
         if (!m_linesStored)
             XmlBuforLinii(m_c);
         m_linesStored = true;
-        XmlDodajPartieLinii(m_c, out);
+        try {
+            XmlDodajPartieLinii(m_c, out);
+        } catch (const EDatabaseError& e) {
+            OdmowaKolumnyLinii(e, out);
+            throw;
+        }
+    }
+
+    // A value a column of the lines refuses by its own rule (a date before the program's first day, a check of the
+    // column): the writing is undone to before it, and the first such value is told at its line and column.
+    void OdmowaRegulyKolumny(const EDatabaseError& e) {
+        const QString stan = e.sqlState();
+        if (!stan.startsWith(QLatin1String("22")) && stan != QLatin1String("23514") && stan != QLatin1String("KV054"))
+            return;
+        const TXmlOdmowaLinii o = XmlOdmowaLinii(m_c);
+        if (o.nr > 0)
+            throw EDokMagXmlError(
+                QStringLiteral("Pozycja nr %1 pliku, kolumna %2: %3").arg(o.nr).arg(o.kolumna, o.powod));
+    }
+
+    // A value the line's column refuses by its type (a number too large for it), as the copy of the batch `rows`
+    // names it: told as the file's line and column, the way the reading tells a value that is no number.
+    static void OdmowaKolumnyLinii(const EDatabaseError& e, const QByteArray& rows) {
+        if (e.errors().isEmpty() || !e.sqlState().startsWith(QLatin1String("22")))
+            return;
+        static const QRegularExpression miejsce(QStringLiteral("line (\\d+), column (\\w+)"));
+        const QRegularExpressionMatch m = miejsce.match(e.errors().first().context);
+        if (!m.hasMatch())
+            return;
+        const QList<QByteArray> linie = rows.split('\n');
+        const int linia = m.captured(1).toInt();
+        if (linia < 1 || linia > linie.size())
+            return;
+        const QByteArray nr = linie[linia - 1].left(linie[linia - 1].indexOf('\t'));
+        for (const QString& kolumna : XmlKolumnyLinii())
+            if (kolumna.compare(m.captured(2), Qt::CaseInsensitive) == 0)
+                throw EDokMagXmlError(QStringLiteral("Pozycja nr %1 pliku, kolumna %2: %3")
+                                          .arg(QString::fromLatin1(nr), kolumna, DbErrorText(e)));
     }
 
     // ---- dictionaries and cards
@@ -961,10 +1008,23 @@ private:
         QByteArray sentKeys;
         QList<int> sent;
         int taken = 0;
+        // The batch's rows (their places among the rows read) and values, to name a value a column refuses.
+        QList<int> batchNrs;
+        QList<QVariantList> batchValues;
         auto send = [&] {
-            if (inBatch > 0)
-                taken += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+            if (inBatch > 0) {
+                try {
+                    DbSavepoint zapis(m_c);
+                    taken += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+                    zapis.release();
+                } catch (const EDatabaseError& e) {
+                    OdmowaWiersza(e, names, batchNrs, batchValues);
+                    throw;
+                }
+            }
             batch.clear();
+            batchNrs.clear();
+            batchValues.clear();
             inBatch = 0;
         };
         for (const int nr : XmlBrakujaceWiersze(m_c, m_table->name, m_table->key, keys)) {
@@ -997,6 +1057,8 @@ private:
             }
             batch += inBatch++ ? QByteArray(",") : QByteArray("[");
             batch += JsonRow(rowNames, values);
+            batchNrs << nr;
+            batchValues << values;
             sentKeys += sent.isEmpty() ? QByteArray("[") : QByteArray(",");
             sentKeys += JsonRow(m_table->key, r.key);
             sent << nr;
@@ -1017,6 +1079,24 @@ private:
         }
         m_rows.clear();
         m_rowNos.clear();
+    }
+
+    // A value of a dictionary's batch that its column refuses by its type or its own rule (a number too large for
+    // it): the batch is undone to before it, and the first such value is told at its row and column.
+    void OdmowaWiersza(const EDatabaseError& e, const QStringList& names, const QList<int>& nrs,
+                       const QList<QVariantList>& values) {
+        const QString stan = e.sqlState();
+        if (!stan.startsWith(QLatin1String("22")) && stan != QLatin1String("23514") && stan != QLatin1String("KV054"))
+            return;
+        for (int i = 0; i < nrs.size(); ++i)
+            for (int k = 0; k < names.size(); ++k) {
+                const QString why =
+                    XmlOdmowaWartosci(m_c, m_table->name, names[k], JsonRow({names[k]}, {values[i].value(k)}));
+                if (!why.isEmpty())
+                    throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, kolumna %3: %4")
+                                              .arg(m_rowNos[nrs[i] - 1])
+                                              .arg(m_table->name, names[k], why));
+            }
     }
 
     // ---- the assortment tree: few rows, each placed by the ones before it

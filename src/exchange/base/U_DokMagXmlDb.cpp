@@ -1,5 +1,8 @@
 #include "U_DokMagXmlDb.h"
 
+#include "U_DbSavepoint.h"
+#include "U_SysExceptions.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <algorithm>
@@ -195,6 +198,26 @@ TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid) {
     return out;
 }
 
+TXmlOdmowaLinii XmlOdmowaLinii(DbConnection& c) {
+    // Each value as text, the way a bound value reaches a column; of two refused in one line the first column counts.
+    const DbRows r = c.exec(
+        QStringLiteral("SELECT l.nr, a.attname::text AS kolumna, w.powod FROM pg_temp.xml_linie_importu l "
+                       "CROSS JOIN LATERAL jsonb_each_text(to_jsonb(l) - 'nr' - 'skrot') AS k "
+                       "JOIN pg_attribute a ON a.attrelid = CAST('tblDokTransSzcz' AS regclass) AND a.attname = k.key "
+                       "CROSS JOIN LATERAL (SELECT Fn_OdmowaWartosci(CAST('tblDokTransSzcz' AS regclass), k.key, "
+                       "k.value) AS powod) AS w WHERE w.powod IS NOT NULL ORDER BY l.nr, a.attnum LIMIT 1"));
+    TXmlOdmowaLinii out;
+    if (r.isEmpty())
+        return out;
+    out.nr = int(r[0].integer(QStringLiteral("nr")));
+    out.kolumna = r[0].str(QStringLiteral("kolumna"));
+    for (const QString& k : XmlKolumnyLinii())
+        if (k.compare(out.kolumna, Qt::CaseInsensitive) == 0)
+            out.kolumna = k;
+    out.powod = r[0].str(QStringLiteral("powod"));
+    return out;
+}
+
 void XmlZajmijIndeksy(DbConnection& c, const QByteArray& json) {
     // One statement whatever the number of cards; the keys are taken after the sort, in the order of their values,
     // which differ only in the code's hash (the text sp_ZamekZapisu hashes, as the card's trigger writes it).
@@ -233,6 +256,23 @@ int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& co
                     .arg(Ident(table), Idents(columns), Idents(columns, QStringLiteral("x."))),
                 {QString::fromUtf8(json)})
         .toInt();
+}
+
+QString XmlOdmowaWartosci(DbConnection& c, const QString& table, const QString& column, const QByteArray& json) {
+    try {
+        DbSavepoint typ(c);
+        c.exec(QStringLiteral("SELECT CAST(to_jsonb(jsonb_populate_record(NULL::%1, CAST(? AS jsonb))) AS text)")
+                   .arg(Ident(table)),
+               {QString::fromUtf8(json)});
+        typ.release();
+    } catch (const EDatabaseError& e) {
+        // The type's refusal is the answer; the savepoint has undone it.
+        return DbErrorText(e);
+    }
+    return c
+        .scalar(QStringLiteral("SELECT Fn_OdmowaWartosci(CAST(? AS regclass), ?, CAST(? AS jsonb) ->> ?)"),
+                {table, column, QString::fromUtf8(json), column})
+        .toString();
 }
 
 } // namespace kalvero

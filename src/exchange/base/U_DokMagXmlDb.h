@@ -43,6 +43,15 @@ struct TXmlZapisaneLinie {
 // holds already from an earlier reading of the file is not written again (tblZaimportowaneLinie), and a user reading
 // the same file at the same moment waits for this transaction and then writes none of its lines.
 TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
+// The first stored line, in file order, holding a value that a column of the line table refuses by a rule of that
+// column alone (Fn_OdmowaWartosci: its own check, the guard of values): its place in the file, the column as the
+// file names it and why. `nr` is 0 when no line holds one.
+struct TXmlOdmowaLinii {
+    int nr = 0;
+    QString kolumna;
+    QString powod;
+};
+TXmlOdmowaLinii XmlOdmowaLinii(DbConnection& c);
 
 // Takes, for the transaction, the key of each item code (a JSON array of {"wk", "indeks"}) that no card of the
 // database holds: the key the code's card takes when it is saved (sp_ZamekZapisu 'Indeks'), in the keys' own order,
@@ -57,5 +66,9 @@ QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStr
 // meanwhile (waited for until that user's transaction ended) is left out, as is one that repeats another unique value
 // of the table. Returns the number inserted.
 int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json);
+// Why `table` refuses the value of its column `column` that the JSON object `json` gives (as XmlDodajWiersze takes
+// it): by the column's type (a number too large for it, a text too long), in the program's words, or by a rule of
+// the column alone (Fn_OdmowaWartosci); empty when the column takes it. Asked behind a savepoint of its own.
+QString XmlOdmowaWartosci(DbConnection& c, const QString& table, const QString& column, const QByteArray& json);
 
 } // namespace kalvero
