@@ -640,6 +640,37 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
     EXPECT_EQ(dialogs().size(), 1);
 }
 
+// The connection is lost in the middle of a transaction the program still holds open (an import between its lines,
+// the lost-connection dialog's own event loop letting the watch's timers run): the watch does not connect again
+// until the transaction has ended, so the transaction's later statements fail with it instead of running one by one
+// on a new connection and leaving part of its work written as if it were whole.
+TEST_F(SessionUiTest, AConnectionLostInsideATransactionComesBackOnlyAfterTheTransactionEnds) {
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    chooseDatabase();
+    chooseWarehouse(1);
+    db().exec(QStringLiteral("CREATE TABLE tstPolowaPracy (Nr int)"));
+    dialogs().clear();
+    DbConnection& conn = MyDB->AdoConn1();
+    {
+        DbTransaction tx(conn);
+        conn.exec(QStringLiteral("INSERT INTO tstPolowaPracy VALUES (1)"));
+        const int pid = BackendPid(conn);
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        ASSERT_TRUE(WaitForBackendGone(TestServer::adminParams(), pid)) << "the server ended the session's backend";
+        ConnectionWatch().check();
+        EXPECT_TRUE(ConnectionLost());
+        EXPECT_FALSE(ConnectionWatch().retry()) << "connected again while the transaction is still open";
+        EXPECT_TRUE(ConnectionLost());
+        EXPECT_ANY_THROW(conn.exec(QStringLiteral("INSERT INTO tstPolowaPracy VALUES (2)")));
+        EXPECT_ANY_THROW(tx.commit());
+    }
+    ASSERT_TRUE(ConnectionWatch().retry()) << "the transaction ended: the session comes back";
+    EXPECT_FALSE(ConnectionLost());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tstPolowaPracy")).toInt(), 0)
+        << "no part of the lost transaction is written";
+}
+
 // Pictures of the first steps in a new database made without the demonstration data, for a person to look at:
 // written only when KALVERO_SCREENSHOT_DIR names a folder.
 TEST_F(SessionUiTest, FirstStepsInANewDatabasePictures) {

@@ -167,6 +167,11 @@ bool DbConnection::checkAlive() {
 bool DbConnection::reconnect() {
     if (m_params.host.isEmpty() && m_params.user.isEmpty())
         return false;
+    // A transaction the program still holds open was lost with the connection: its later statements and its commit
+    // must fail with it, not run one by one on a new connection and leave part of its work written as if whole. The
+    // connection is made again once its owner has ended it.
+    if (m_inTransaction)
+        return false;
     const ConnectParams p = m_params;
     try {
         open(p);

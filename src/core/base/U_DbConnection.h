@@ -124,7 +124,8 @@ public:
     // Reads, without a round trip, what the server sent while the connection was idle (a termination notice,
     // the end of the socket); false when the connection turns out broken. Safe to call at any idle moment.
     bool checkAlive();
-    // Opens the same login and database again after a loss; false (nothing thrown) while the server is away.
+    // Opens the same login and database again after a loss; false (nothing thrown) while the server is away or a
+    // transaction the program began on the lost connection is not ended yet.
     bool reconnect();
 
     // Runs a fixed SQL text with '?' or ':name' placeholders bound to `args`; returns the rows.
