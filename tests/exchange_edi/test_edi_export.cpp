@@ -438,7 +438,8 @@ TEST_F(EdiTest, CorrectionStatesTheVatOfEachRatesDifferenceAsTheDocumentDoes) {
             vat += *r.money(QStringLiteral("WartoscVAT"));
             gross += *r.money(QStringLiteral("WartoscBrutto"));
         }
-        EXPECT_EQ(QStringList({net.toFixed(2), vat.toFixed(2), gross.toFixed(2)}), QStringList({c.net, c.vat, c.gross}))
+        EXPECT_EQ((net.toFixed(2) + ' ' + vat.toFixed(2) + ' ' + gross.toFixed(2)).toStdString(),
+                  (c.net + ' ' + c.vat + ' ' + c.gross).toStdString())
             << doc.join(QLatin1Char(' ')).toStdString();
 
         const QStringList got = exported(uid);
@@ -456,7 +457,7 @@ TEST_F(EdiTest, CorrectionStatesTheVatOfEachRatesDifferenceAsTheDocumentDoes) {
         for (int i = 0; i < rate.size(); ++i)
             rates << rate[i].section(QLatin1Char('='), 1) + QLatin1Char(':') + taxable[i].section(QLatin1Char('='), 1) +
                          QLatin1Char('/') + tax[i].section(QLatin1Char('='), 1);
-        EXPECT_EQ(rates, c.rates);
+        EXPECT_EQ(rates.join(QLatin1Char(' ')).toStdString(), c.rates.join(QLatin1Char(' ')).toStdString());
     }
 }
 
