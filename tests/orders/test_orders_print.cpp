@@ -142,6 +142,11 @@ TEST_F(OrdersPrint, TheOrderIsValuedAsTheInvoiceIssuedFromIt) {
     // What is left to realise of the open order, before anything is issued.
     EXPECT_EQ(rows(QStringLiteral("SELECT SumaZamowien::text AS r FROM an_ZamowieniaOdbiorcy(1, 5)")),
               QStringList{QStringLiteral("123.94")});
+    // The open lines the statements of orders list.
+    EXPECT_EQ(rows(QStringLiteral("SELECT sum(WartNetto) || ' ' || sum(WartBrutto) AS r FROM Fn_Zest_LinieZamowien(1, "
+                                  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                  "NULL, NULL, 0, 0)")),
+              QStringList{QStringLiteral("123.94 148.09")});
 
     // The issue of the whole order at its prices and discounts, and the invoice of it.
     db().exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', '{WZ-Z}', 201, current_date, (SELECT jsonb_agg("
