@@ -1,6 +1,6 @@
 -- The prices at which a client last received an item, newest first (the ten latest issue lines in the currency
 -- asked; an empty currency of a header counts as the home currency): the net price, the discount and the price
--- after it.
+-- after it as the line is valued at (Fn_CenaPoRabacie).
 CREATE OR REPLACE FUNCTION Fn_OstCenyTowKlienta(p_WK integer, p_Indeks text, p_IDOdbiorcy integer, p_Waluta text)
 RETURNS TABLE (Cena numeric, Waluta varchar, UpustProcent numeric, CenaPoUpuscie numeric,
                Data_Wystawienia date)
@@ -8,7 +8,7 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT l.Cena, coalesce(nullif(h.Waluta, ''), Fn_WalutaKrajowa())::varchar, coalesce(l.UpustProcent, 0),
-           round(l.Cena - coalesce(l.UpustProcent, 0) / 100 * l.Cena, 2), h.Data_wystawienia::date
+           Fn_CenaPoRabacie(l.Cena, l.UpustProcent), h.Data_wystawienia::date
       FROM tblDokTrans h
       JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
       JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

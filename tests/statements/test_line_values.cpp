@@ -49,14 +49,15 @@ protected:
         saleLine(par, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("32.50"), QStringLiteral("23"));
         saleLine(par, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("10.1234"), QStringLiteral("23"),
                  QStringLiteral("5"));
-        // Each line as the document's printout states it: its net value, and its value at its gross price; each
-        // sales document's totals as the document states them.
+        // Each line as the document states it: its net value at its net price after the discount (the issue of a
+        // receipt too, whose printout states the receipt's net, taken out of the gross), and its value at its gross
+        // price; each sales document's totals as the document states them.
         db().execScript(QStringLiteral(R"(
             CREATE TEMP VIEW linie AS
             SELECT h.KodDok, kd.Rodzaj, coalesce(h.Prefix, '') || h.Nr_dokum || coalesce(h.Suffix, '') AS nr,
                    coalesce(d.Prefix || d.NrDokumentu || d.Suffix, '') AS faktura, v.Indeks::text AS indeks,
                    coalesce(nullif(ko.KodPCN, ''), ko.Nazwa) AS pcn,
-                   s.WskaznikZmiany * v.WartoscTowaruNetto AS netto,
+                   s.WskaznikZmiany * Fn_Zest_WartoscLinii(v.IloscBrutto, s.Cena, s.UpustProcent, 1) AS netto,
                    s.WskaznikZmiany * v.WartoscTowaruBruttoOdch AS brutto
               FROM vDokumentMag_Szcz v
               JOIN tblDokTransSzcz s ON s.UID = v.UID
@@ -166,11 +167,12 @@ TEST_F(LineValuesTest, PrintoutsAndAnalysesValueTheLinesAsTheDocumentDoes) {
          QStringLiteral("SELECT KodDok || '/' || indeks, netto FROM linie WHERE faktura <> 'FV/2/2024'")},
         {"Zlecenia odbiorcy", QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
          QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
-        // The receipt's issue is left to be reckoned: the invoice's issue is spent at its gross prices.
+        // The receipt's issue is left to be reckoned: the invoice's issue is spent at the invoice's own gross, 59.28
+        // (its lines at their gross prices make 59.32).
         {"Limit kredytowy",
          QStringLiteral("SELECT 'limit', Fn_LimitKredytowy((SELECT h.UID::text FROM tblDokTrans h JOIN sprzedaz s ON "
                         "s.uid = h.UID_DokSprzedazy::text WHERE s.nr = 'FV/2/2024'), '', 1)"),
-         QStringLiteral("SELECT 'limit', 1000 - sum(brutto) FROM linie WHERE faktura = 'FV/1/2024'")},
+         QStringLiteral("SELECT 'limit', 1000 - sum(brutto) FROM stawki WHERE nr LIKE 'FV/1/2024/%'")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
