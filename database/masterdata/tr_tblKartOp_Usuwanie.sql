@@ -1,8 +1,9 @@
--- An item that an order, a recipe or a production order names stays: those keep the item by its code alone, and a
--- line left naming a code no item has could not be issued, received, produced or priced, nor shown with its name. The
--- refusal names the first that holds it, for every login alike. What describes only the item itself (its prices,
--- discounts, substitutes, promotions, a client's usual items) does not hold it: its number is never proposed again
--- (tr_tblKartOp_NumerOpuszczony), so none of that passes to a new item.
+-- An item that an order, a recipe, a recipe template, a set of components or a production order names stays: those
+-- keep the item by its code alone, and the program acts on them later (an order is issued or received, a product made,
+-- a set's components issued): a row left naming a code no item has could not be, nor shown with its name. The refusal
+-- names the first that holds it, for every login alike. What only describes, prices or records the item (its prices,
+-- discounts, substitutes, promotions, a client's usual items, limits, forecasts, cost calculations) does not hold it:
+-- its number is never proposed again (tr_tblKartOp_NumerOpuszczony), so none of that passes to a new item.
 CREATE OR REPLACE FUNCTION tr_tblKartOp_Usuwanie()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -38,6 +39,15 @@ BEGIN
           FROM tslSzablonReceptury_Szcz s JOIN tslSzablonReceptury t ON t.UID = s.UID_MainTab
          WHERE s.WK = OLD.WK AND s.Indeks = OLD.Indeks
          ORDER BY t.Nazwa LIMIT 1;
+    END IF;
+    IF v_powod IS NULL AND EXISTS (SELECT 1 FROM tslSkladoweIndeksu s WHERE s.WK = OLD.WK AND s.Indeks = OLD.Indeks) THEN
+        v_powod := 'ma składowe';
+    END IF;
+    IF v_powod IS NULL THEN
+        SELECT format('jest składową indeksu %s', z.Indeks) INTO v_powod
+          FROM tslSkladoweIndeksuSzcz s JOIN tslSkladoweIndeksu z ON z.ID = s.ID
+         WHERE s.WK = OLD.WK AND s.Indeks = OLD.Indeks
+         ORDER BY z.Indeks LIMIT 1;
     END IF;
     IF v_powod IS NULL THEN
         SELECT format('jest w zleceniu produkcyjnym nr %s', z.NrZlecenia) INTO v_powod

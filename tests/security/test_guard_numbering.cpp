@@ -196,9 +196,9 @@ TEST_F(NumberingTest, TwoClerksTypingOneNumberGetTheNumberingsRefusal) {
     }
 }
 
-// An item that an order, a recipe or a production order names is not deleted, by a clerk or by the database's maker:
-// the refusal names what holds it, and the item stays. Once nothing names it, it is deleted, and its number is not
-// proposed again.
+// An item that an order, a recipe, a set or a production order names is not deleted, by a clerk or by the database's
+// maker: the refusal names what holds it, and the item stays. Once nothing names it, it is deleted, and its number is
+// not proposed again.
 TEST_F(NumberingTest, AnItemNamedByAnOrderARecipeOrAProductionOrderIsNotDeleted) {
     db().execScript(QStringLiteral(R"(
         INSERT INTO tblZamowienia (UID, Nr, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
@@ -210,6 +210,7 @@ TEST_F(NumberingTest, AnItemNamedByAnOrderARecipeOrAProductionOrderIsNotDeleted)
         INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM)
             VALUES ('{REC}', 1, 'V23', 1, 'Chleb żytni', '2020-01-01', 1, 0);
         INSERT INTO tslSzablonReceptury (UID, Nazwa) VALUES ('{SZ}', 'Pieczywo');
+        INSERT INTO tslSkladoweIndeksu (WK, Indeks, RodzajWydruku) VALUES (1, 'V8', 0);
     )"));
     const struct Case {
         const char* what;
@@ -233,6 +234,12 @@ TEST_F(NumberingTest, AnItemNamedByAnOrderARecipeOrAProductionOrderIsNotDeleted)
         {"a recipe template",
          "INSERT INTO tslSzablonReceptury_Szcz (UID_MainTab, WK, Indeks, Ilosc) VALUES ('{SZ}', 1, '%1', 1)",
          "jest w szablonie receptury \"Pieczywo\""},
+        {"its components", "INSERT INTO tslSkladoweIndeksu (WK, Indeks, RodzajWydruku) VALUES (1, '%1', 0)",
+         "ma składowe"},
+        {"a set it is a component of",
+         "INSERT INTO tslSkladoweIndeksuSzcz (ID, WK, Indeks, Ilosc) SELECT ID, 1, '%1', 2 FROM tslSkladoweIndeksu "
+         "WHERE Indeks = 'V8'",
+         "jest składową indeksu V8"},
         {"a production order's line",
          "INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc) VALUES ('{ZP}', 1, '%1', 4.00, 20)",
          "jest w zleceniu produkcyjnym nr ZP/7"},
@@ -254,7 +261,7 @@ TEST_F(NumberingTest, AnItemNamedByAnOrderARecipeOrAProductionOrderIsNotDeleted)
     }
     // The production order's line goes: its item, the series' last, is deleted, and its number is not proposed again.
     db().exec(QStringLiteral("DELETE FROM tslNryZlecenSzcz WHERE UID_MainTab = '{ZP}'"));
-    clerkDb->exec(remove, {QStringLiteral("Q0006")});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'Q0006'")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(1, 'Q', 2)")).toInt(), 7);
+    clerkDb->exec(remove, {QStringLiteral("Q0008")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'Q0008'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(1, 'Q', 2)")).toInt(), 9);
 }
