@@ -5,11 +5,17 @@
 -- next number only after what is typed is saved, and typed codes do not queue on each other. A writer that passes over
 -- a code saved already asks for it first, under the code's key (sp_ZamekZapisu 'Indeks'): the refusal comes before any
 -- conflict of the insert could pass it over.
+--
+-- Every look-up here finds one row by its key. The plans are kept for the statement, made from what the server knew
+-- of the catalogue when it began: a statement saving thousands of cards into a catalogue the server last counted at a
+-- hundred would compare every code with every card saved before it. Reading no table whole, it reads through the
+-- keys however many cards the statistics say there are.
 CREATE OR REPLACE FUNCTION tr_tblKartOp_Numer()
 RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+SET enable_seqscan = off
 AS $$
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblKartOp');
