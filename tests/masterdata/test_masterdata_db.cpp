@@ -171,15 +171,19 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndProposeTheirNextNumber) {
     // Codes compare in capitals, the typed part and the items' codes alike.
     item(QStringLiteral("ab  0020"), 1);
     EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ab"), 5), 21);
+    // A code whose capitals are longer than it ("ß" is "SS") is read where its span is.
+    item(QStringLiteral("ßB  0007"), 1);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ßb"), 5), 8);
     // A position that is not numbered proposes nothing.
     EXPECT_TRUE(refused([&] {
                     FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 3);
                 }).contains(QStringLiteral("nie jest numerowane automatycznie")));
 }
 
-// A span is used up only by the items that exist: proposals never saved take nothing, however many; at the span's
-// end the number proposed is one no item holds (a deleted item's, a gap left by codes typed by hand); only when items
-// hold every number is the span refused, in the program's words.
+// A span is used up only by the items that exist or existed: proposals never saved take nothing, however many; a
+// number an item held and left (deleted, or its code changed) is never proposed again; at the span's end the number
+// proposed is one no item holds or held (a gap left by codes typed by hand); only when items hold or held every number
+// is the span refused, in the program's words.
 TEST_F(MasterDb, ASpanIsUsedUpOnlyByItsItems) {
     const QString login = QStringLiteral("admin");
     UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Grupa"), 0, login);
@@ -195,37 +199,58 @@ TEST_F(MasterDb, ASpanIsUsedUpOnlyByItsItems) {
     for (int i = 0; i < 120; ++i)
         ASSERT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), 1) << "draw " << i;
 
-    // The items of series "Q" (numbers 1 to 99 at the second place) each case holds, and what is proposed then.
+    // Each case's series (its letter, numbers 1 to 99 at the second place): the numbers its items were saved with,
+    // those of them deleted or recoded again, and what is proposed then.
     const struct Case {
         const char* what;
-        const char* held; // a condition on n, the number an item holds
-        qint64 proposed;  // 0: the span is used up
+        char series;
+        const char* saved; // a condition on n, the number an item is saved with
+        const char* left;  // a condition on n: the item is deleted (odd n) or recoded (even n) again
+        qint64 proposed;   // 0: the span is used up
     } cases[] = {
-        {"none", "false", 1},
-        {"the first five", "n <= 5", 6},
-        {"a code typed at the end", "n = 99", 1},
-        {"the end and the first ones", "n = 99 OR n <= 3", 4},
-        {"all but one", "n <> 37", 37},
-        {"all but the last", "n < 99", 99},
-        {"all", "true", 0},
+        {"none", 'A', "false", "false", 1},
+        {"the first five", 'B', "n <= 5", "false", 6},
+        {"a code typed at the end", 'C', "n = 99", "false", 1},
+        {"the end and the first ones", 'D', "n = 99 OR n <= 3", "false", 4},
+        {"all but one", 'E', "n <> 37", "false", 37},
+        {"all but the last", 'F', "n < 99", "false", 99},
+        {"all", 'G', "true", "false", 0},
+        {"the last deleted", 'H', "n <= 5", "n = 5", 6},
+        {"the last recoded", 'I', "n <= 6", "n = 6", 7},
+        {"at the end, the first free ones deleted and recoded", 'J', "n = 99 OR n <= 4", "n IN (2, 3)", 5},
+        {"the end deleted", 'K', "n <= 3 OR n = 99", "n = 99", 4},
+        {"all held or left", 'L', "true", "n IN (1, 50, 98)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks LIKE 'Q%'"));
+        const QString series(QLatin1Char(c.series));
         db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
-                                 "SELECT 1, 'Q' || lpad(n::text, 2, '0'), 'x', 1, 'x', 'szt', '23' "
+                                 "SELECT 1, ? || lpad(n::text, 2, '0'), 'x', 1, 'x', 'szt', '23' "
                                  "FROM generate_series(1, 99) n WHERE %1")
-                      .arg(QString::fromLatin1(c.held)));
-        if (c.proposed == 0)
-            EXPECT_TRUE(refused([&] {
-                            db().exec(propose, {QStringLiteral("Q"), 2});
-                        }).contains(QStringLiteral("Wyczerpano numery pola autonumeracji od pozycji 2 (2 cyfr)")));
-        else
-            EXPECT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), c.proposed);
+                      .arg(QString::fromLatin1(c.saved)),
+                  {series});
+        db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks IN (SELECT ? || lpad(n::text, 2, '0') "
+                                 "FROM generate_series(1, 99, 2) n WHERE %1)")
+                      .arg(QString::fromLatin1(c.left)),
+                  {series});
+        db().exec(QStringLiteral("UPDATE tblKartOp SET Indeks = 'Z' || Indeks WHERE Indeks IN "
+                                 "(SELECT ? || lpad(n::text, 2, '0') FROM generate_series(2, 99, 2) n WHERE %1)")
+                      .arg(QString::fromLatin1(c.left)),
+                  {series});
+        for (int draw = 0; draw < 2; ++draw) {
+            if (c.proposed == 0)
+                EXPECT_TRUE(refused([&] {
+                                db().exec(propose, {series, 2});
+                            }).contains(QStringLiteral("Wyczerpano numery pola autonumeracji od pozycji 2 (2 cyfr)")));
+            else
+                EXPECT_EQ(db().scalar(propose, {series, 2}).toLongLong(), c.proposed) << "draw " << draw;
+        }
     }
-    // A number of a deleted item is free again.
-    db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks = 'Q64'"));
-    EXPECT_EQ(db().scalar(propose, {QStringLiteral("Q"), 2}).toLongLong(), 64);
+    // At the span's end the search goes on past what is saved and left after it.
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'J05', 'x', 1, 'x', 'szt', '23'), (1, 'J06', 'x', 1, 'x', 'szt', '23')"));
+    db().exec(QStringLiteral("DELETE FROM tblKartOp WHERE Indeks = 'J06'"));
+    EXPECT_EQ(db().scalar(propose, {QStringLiteral("J"), 2}).toLongLong(), 7);
 }
 
 // Two clerks save the number both were proposed: the second waits for the first, is refused in the program's words

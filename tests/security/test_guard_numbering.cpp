@@ -24,9 +24,8 @@ protected:
     }
 
     // One numbering: a save numbered by the database, a save under a typed number (the number bound as the last
-    // argument), the deletion of a document by its number, the state a taken typed number is refused with, the last
-    // number of its column, and whether a number whose row is deleted may be given again (an item code's number is
-    // free once no item holds it).
+    // argument), the deletion of a document by its number, the state a taken typed number is refused with and the last
+    // number of its column. A number whose row is deleted is never given again.
     struct Numbering {
         const char* what;
         QString automatic;
@@ -34,7 +33,6 @@ protected:
         QString remove;
         const char* taken;
         int top = kTop;
-        bool freedAgain = false;
     };
 
     std::vector<Numbering> numberings() const {
@@ -75,7 +73,7 @@ protected:
                             "VALUES (1, 'Q' || lpad(?::text, 4, '0'), 'Towar', 1, 'Towary', 'szt', '23') "
                             "RETURNING substr(Indeks, 2)::integer"),
              QStringLiteral("DELETE FROM tblKartOp WHERE WK = 1 AND Indeks = 'Q' || lpad(?::text, 4, '0')"), "KV426",
-             9999, true},
+             9999},
         };
     }
 
@@ -95,8 +93,8 @@ protected:
 } // namespace
 
 // One clerk types the column's last number, and a number a little ahead that it deletes again; another clerk's
-// automatic saves go on from where they were, with numbers never given before (but the deleted one, where the
-// numbering frees it), and still do once the typed document is deleted. A typed number already taken is refused in
+// automatic saves go on from where they were, with numbers never given before, the deleted one included, and still do
+// once the typed document is deleted. A typed number already taken is refused in
 // the program's words.
 TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
     for (const Numbering& n : numberings()) {
@@ -107,9 +105,7 @@ TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
         EXPECT_EQ(save(*typer, n.typed, {n.top}), n.top);
         typer->exec(n.typed, {first + 2});
         typer->exec(n.remove, {first + 2});
-        std::set<int> used{first, n.top};
-        if (!n.freedAgain)
-            used.insert(first + 2);
+        std::set<int> used{first, n.top, first + 2};
         int last = first;
         auto next = [&] {
             const int nr = save(*other, n.automatic);
@@ -198,4 +194,74 @@ TEST_F(NumberingTest, TwoClerksTypingOneNumberGetTheNumberingsRefusal) {
         EXPECT_EQ(second.sqlState, QString::fromLatin1(n.taken)) << second.message.toStdString();
         EXPECT_TRUE(second.message.contains(QString::number(number))) << second.message.toStdString();
     }
+}
+
+// An item that an order, a recipe, a set or a production order names is not deleted, by a clerk or by the database's
+// maker: the refusal names what holds it, and the item stays. Once nothing names it, it is deleted, and its number is
+// not proposed again.
+TEST_F(NumberingTest, AnItemNamedByAnOrderARecipeOrAProductionOrderIsNotDeleted) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, Nr, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+            VALUES ('{ZAM}', 904, 'K/1', 5, current_date, 14, 1, 'ZŁ');
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW}', 31, 6, 1, current_date, 'przelew', current_date + 14);
+        INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+            VALUES ('{ZP}', 1, 'ZP/7', 'Chleb', current_date, 1, 'ZŁ');
+        INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM)
+            VALUES ('{REC}', 1, 'V23', 1, 'Chleb żytni', '2020-01-01', 1, 0);
+        INSERT INTO tslSzablonReceptury (UID, Nazwa) VALUES ('{SZ}', 'Pieczywo');
+        INSERT INTO tslSkladoweIndeksu (WK, Indeks, RodzajWydruku) VALUES (1, 'V8', 0);
+    )"));
+    const struct Case {
+        const char* what;
+        const char* holder; // %1: the item's code
+        const char* named;  // what the refusal names
+    } cases[] = {
+        {"a customer order's line",
+         "INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto, "
+         "CenaZbytuBrutto) VALUES ('{ZAM}', '0001', 1, 1, '%1', 10, 7.50, 9.23)",
+         "jest w zamówieniu nr 904"},
+        {"an own order's line",
+         "INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, VAT, CenaReal) "
+         "VALUES ('{ZW}', 1, '%1', 5, '23', 3.00)",
+         "jest w zamówieniu własnym nr 31"},
+        {"its recipe",
+         "INSERT INTO tblReceptury (WK, Indeks, Nr, Nazwa, NaIlosc, TypJM) VALUES (1, '%1', 1, 'Bułka', 1, 0)",
+         "ma recepturę \"Bułka\""},
+        {"a recipe it is in",
+         "INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc) VALUES ('{REC}', 0, 1, '%1', 0.5)",
+         "jest składnikiem receptury \"Chleb żytni\" indeksu V23"},
+        {"a recipe template",
+         "INSERT INTO tslSzablonReceptury_Szcz (UID_MainTab, WK, Indeks, Ilosc) VALUES ('{SZ}', 1, '%1', 1)",
+         "jest w szablonie receptury \"Pieczywo\""},
+        {"its components", "INSERT INTO tslSkladoweIndeksu (WK, Indeks, RodzajWydruku) VALUES (1, '%1', 0)",
+         "ma składowe"},
+        {"a set it is a component of",
+         "INSERT INTO tslSkladoweIndeksuSzcz (ID, WK, Indeks, Ilosc) SELECT ID, 1, '%1', 2 FROM tslSkladoweIndeksu "
+         "WHERE Indeks = 'V8'",
+         "jest składową indeksu V8"},
+        {"a production order's line",
+         "INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc) VALUES ('{ZP}', 1, '%1', 4.00, 20)",
+         "jest w zleceniu produkcyjnym nr ZP/7"},
+    };
+    auto clerkDb = login();
+    const QString remove = QStringLiteral("DELETE FROM tblKartOp WHERE WK = 1 AND Indeks = ?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code =
+            QStringLiteral("Q%1").arg(save(db(), numberings().back().automatic), 4, 10, QLatin1Char('0'));
+        db().exec(QString::fromUtf8(c.holder).arg(code));
+        for (DbConnection* who : {clerkDb.get(), &db()}) {
+            const QString msg = refused([&] { who->exec(remove, {code}); }, QStringLiteral("KV428"));
+            EXPECT_EQ(msg.toStdString(), QStringLiteral("Indeksu %1 (WK 1) nie można usunąć: %2.")
+                                             .arg(code, QString::fromUtf8(c.named))
+                                             .toStdString());
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = ?"), {code}).toInt(), 1);
+    }
+    // The production order's line goes: its item, the series' last, is deleted, and its number is not proposed again.
+    db().exec(QStringLiteral("DELETE FROM tslNryZlecenSzcz WHERE UID_MainTab = '{ZP}'"));
+    clerkDb->exec(remove, {QStringLiteral("Q0008")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'Q0008'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(1, 'Q', 2)")).toInt(), 9);
 }
