@@ -13,8 +13,12 @@ AS $$
 $$;
 
 -- Whether the writer of this statement is checked against the login's rights and warehouses: the engine's role,
--- which the engine's routines and triggers run as and which checks its callers itself, and the table's owner, which
--- the cascades of foreign keys run as, are not; every other writer is, however deep in triggers it writes.
+-- which the engine's routines and triggers run as and which checks its callers itself, is not, nor is the cascade of
+-- a foreign key, which the server runs as the table's owner on behalf of a login whose own statement was checked;
+-- every other writer is, however deep in triggers it writes. The owner is spared only while its rights are lent in
+-- that way (the session's login is another): the login that made the database, which owns the tables, is checked
+-- in its own statements as any other login (an administrator passes the checks of rights as administrator). The
+-- checks that keep data sound do not ask this: they hold for every writer but the engine.
 -- Several triggers of every statement ask it, so it keeps its plan (PL/pgSQL; a SQL function with a fixed search path
 -- is planned anew on every call) and compares the owner with the writer's role by its number rather than reading the
 -- role catalogue's view by name: 7 us a call against 116 us.
@@ -25,8 +29,9 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     RETURN current_user <> 'kalvero_silnik'
-           AND NOT EXISTS (SELECT 1 FROM pg_class c
-                            WHERE c.oid = p_Tabela AND c.relowner = to_regrole(quote_ident(current_user)));
+           AND (current_user = session_user
+                OR NOT EXISTS (SELECT 1 FROM pg_class c
+                                WHERE c.oid = p_Tabela AND c.relowner = to_regrole(quote_ident(current_user))));
 END;
 $$;
 

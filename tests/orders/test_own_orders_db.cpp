@@ -133,7 +133,7 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
         {"{ZW-ALL}", "10/10,5/5", true}, {"{ZW-SHORT-OVER}", "10/12,5/3", false}, {"{ZW-EMPTY}", "", false},
         {"{ZW-SHORT}", "10/9", false},   {"{ZW-NULL}", "0/-,2/2", true},
     };
-    db().exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 1"));
+    asEngine(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 1"));
     for (const auto& c : cases) {
         db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, SposobZaplaty, "
                                  "TerminZaplaty) VALUES (?, 1, 1, 'przelew', current_date)"),
@@ -165,7 +165,7 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
 // The generator orders what is missing up to the minimum stock, less what open own orders still bring, within an
 // assortment group and, with a receipt code, among the items received under it from the date; it adds no item twice.
 TEST_F(OwnOrdersDb, GeneratorFillsTheOrderFromMinimumStocks) {
-    db().execScript(QStringLiteral(R"(
+    WriteRealisedFigures(db(), QStringLiteral(R"(
         UPDATE tblKartOp SET Zapas_Min = 30 WHERE Indeks = 'A';
         UPDATE tblKartOp SET Zapas_Min = 5 WHERE Indeks = 'B';
         UPDATE tblKartOp SET Zapas_Min = 0 WHERE Indeks = 'C';
