@@ -46,17 +46,29 @@ BEGIN
         -- A line names an order's line only in a document counted into that order: the first line written (or
         -- re-pointed, moved to another document or re-keyed) that names one otherwise. A line left as it was keeps
         -- what it named before this rule.
-        SELECT n.UID_MainTab, n.UID_Zrodla INTO v_obca
-          FROM nowe n
-          LEFT JOIN tblZamowieniaSzcz s ON s.UID = n.UID_Zrodla
-          LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = n.UID_Zrodla
-         WHERE n.UID_Zrodla IS NOT NULL AND (s.UID IS NOT NULL OR w.UID IS NOT NULL)
-           AND (TG_OP = 'INSERT'
-                OR NOT EXISTS (SELECT 1 FROM stare o
-                                WHERE o.UID = n.UID AND o.UID_MainTab = n.UID_MainTab AND o.UID_Zrodla = n.UID_Zrodla))
-           AND NOT EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d
-                            WHERE d.UID_Dok = n.UID_MainTab AND d.UID_Zam = coalesce(s.MainUID, w.UIDMain))
-         LIMIT 1;
+        -- (The transition table of old rows exists only for an update, so each event has its statement.)
+        IF TG_OP = 'INSERT' THEN
+            SELECT n.UID_MainTab, n.UID_Zrodla INTO v_obca
+              FROM nowe n
+              LEFT JOIN tblZamowieniaSzcz s ON s.UID = n.UID_Zrodla
+              LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = n.UID_Zrodla
+             WHERE n.UID_Zrodla IS NOT NULL AND (s.UID IS NOT NULL OR w.UID IS NOT NULL)
+               AND NOT EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d
+                                WHERE d.UID_Dok = n.UID_MainTab AND d.UID_Zam = coalesce(s.MainUID, w.UIDMain))
+             LIMIT 1;
+        ELSE
+            SELECT n.UID_MainTab, n.UID_Zrodla INTO v_obca
+              FROM nowe n
+              LEFT JOIN tblZamowieniaSzcz s ON s.UID = n.UID_Zrodla
+              LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = n.UID_Zrodla
+             WHERE n.UID_Zrodla IS NOT NULL AND (s.UID IS NOT NULL OR w.UID IS NOT NULL)
+               AND NOT EXISTS (SELECT 1 FROM stare o
+                                WHERE o.UID = n.UID AND o.UID_MainTab = n.UID_MainTab
+                                  AND o.UID_Zrodla = n.UID_Zrodla)
+               AND NOT EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d
+                                WHERE d.UID_Dok = n.UID_MainTab AND d.UID_Zam = coalesce(s.MainUID, w.UIDMain))
+             LIMIT 1;
+        END IF;
         IF FOUND THEN
             PERFORM sp_PozycjaInnegoZamowieniaOdmowa(v_obca.UID_Zrodla, v_obca.UID_MainTab);
         END IF;

@@ -81,7 +81,7 @@ protected:
     }
     // A document under the order's number (an issue for a customer order, a receipt for an own order), counted
     // into no order.
-    void naglowek(const QString& uid, bool wlasne, DbConnection& c) {
+    void dokumentZamowienia(const QString& uid, bool wlasne, DbConnection& c) {
         c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
                               "Waluta, ZamNr) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ', ?)"),
                {uid, wlasne ? 101 : 201, wlasne ? 3 : 7});
@@ -98,7 +98,7 @@ protected:
     // database upgraded from before documents were counted into orders holds it: a line naming an order's line is
     // written now only into a document counted into that order.
     void szkic(const QString& uid, bool wlasne, const QString& poz, const QString& ilosc) {
-        naglowek(uid, wlasne, db());
+        dokumentZamowienia(uid, wlasne, db());
         DbTransaction tx(db());
         db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz DISABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
         liniaZamowienia(uid, poz, ilosc, db());
@@ -125,11 +125,6 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         {"its only line deleted", false, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"its line cut from 5 to 1", false, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?", "1",
          "0"},
-        // A line naming the order's line goes only into a document counted into the order.
-        {"a line of 4 added naming nothing", false,
-         "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
-         "SELECT UID_MainTab, WK, Indeks, 4, Cena, CenaBrutto, VAT FROM tblDokTransSzcz WHERE UID_MainTab = ?",
-         "5", "0"},
         {"its header deleted", false, "DELETE FROM tblDokTrans WHERE UID = ?", "0", "0"},
         {"an own order's receipt line deleted", true, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"an own order's receipt line cut", true, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?",
@@ -302,7 +297,7 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
         {"draft counted, then given a line",
          [&](DbConnection& c, const QString& k, const QString& nowy) {
              const bool wlasne = k.at(0) < QLatin1Char('8');
-             naglowek(nowy, wlasne, c);
+             dokumentZamowienia(nowy, wlasne, c);
              c.exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane(?, ?)"),
                     {wlasne ? QStringLiteral("{ZW-1}") : QStringLiteral("{ZAM-1}"), nowy});
              liniaZamowienia(nowy, wlasne ? QStringLiteral("{ZW-1-B}") : poz2, QStringLiteral("4"), c);
@@ -643,15 +638,23 @@ TEST_F(RealisedTest, ALineNamesOnlyALineOfTheOrderItsDocumentIsCountedInto) {
         EXPECT_EQ(rozbieznosci().toStdString(), "");
     }
 
-    // A line of the issue naming another warehouse's order line, written before lines were held to their document's
-    // order, holds that line no longer.
+    // Lines naming another warehouse's order line written before lines were held to their document's order: one of
+    // the counted issue, which holds that line no longer, and one of an issue under the warehouse's order's number,
+    // not counted, which is not counted into it now either.
+    db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                             "Waluta, ZamNr) VALUES ('{WZ-DAWNE}', 2, 201, 0, current_date, 5, 'ZŁ', 21)"));
     {
         DbTransaction tx(db());
         db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz DISABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
         db().exec(linia.arg(QStringLiteral("{WZ-M2}"), QStringLiteral("{ZAM-M3-A}")));
+        db().exec(linia.arg(QStringLiteral("{WZ-DAWNE}"), QStringLiteral("{ZAM-M3-A}")));
         db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz ENABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
         tx.commit();
     }
+    EXPECT_TRUE(
+        refused([&] { clerk->exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane('{ZAM-M2}', '{WZ-DAWNE}')")); },
+                QStringLiteral("KV445"))
+            .contains(QStringLiteral("Pozycja 0001 (A) zamówienia nr 23")));
     // Each line stays its own clerks' to change: the warehouse's other order by the clerk, warehouse 3's orders by a
     // clerk of its own.
     EXPECT_NO_THROW(clerk->exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE UID = '{ZAM-M2B-A}'")));

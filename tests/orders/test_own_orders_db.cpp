@@ -140,9 +140,14 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
                   {QString::fromLatin1(c.uid)});
         for (const QString& l : QString::fromLatin1(c.linie).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList q = l.split(QLatin1Char('/'));
-            db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal) "
-                                     "VALUES (?, 1, 'A', ?::numeric, ?::numeric)"),
-                      {QString::fromLatin1(c.uid), q[0], q[1] == QLatin1String("-") ? QVariant() : QVariant(q[1])});
+            const QString uid = QStringLiteral("{%1-%2}").arg(QString::fromLatin1(c.uid).mid(1).chopped(1), l);
+            db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam) "
+                                     "VALUES (?, ?, 1, 'A', ?::numeric)"),
+                      {uid, QString::fromLatin1(c.uid), q[0]});
+            if (q[1] != QLatin1String("-"))
+                asEngine(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = %1 WHERE UID = '%2'")
+                             .arg(q[1].toInt())
+                             .arg(uid));
         }
     }
     EXPECT_EQ(ZamowieniaDb::ArchiwizujZamowieniaWlasne(db()), 2);
