@@ -14,8 +14,9 @@
 -- documents name; an order with documents counted into it or with a line realised keeps its warehouse and its key.
 -- A document counted into another order holds nothing of the line (its lines may not name it, and an older one that
 -- does counts nothing into it). Every writer but the engine is held to these rules, the login that made the database
--- and administrators as well, and so are the cascades of the order's key and deletion, which follow a change of the
--- order that the same rules let through. Refused rather than reckoned again: a
+-- and administrators as well; the cascades of foreign keys (Fn_KaskadaKlucza) follow a change of what the order
+-- names (a warehouse or item card renumbered, which takes the documents along) or of the order itself, which the
+-- same rules let through. Refused rather than reckoned again: a
 -- recount here would lock the order after its line, against the one order every writer of realised quantities keeps
 -- (orders, then their lines), and an order moved away from the warehouse of what it realised could be realised once
 -- more in full. A document line naming the line, written by another user meanwhile, is counted by its own recount,
@@ -33,6 +34,10 @@ DECLARE
     v_kol text;
     v_blad text;
 BEGIN
+    -- A cascade follows a renumbered warehouse or item card, which takes the documents along with the order.
+    IF Fn_KaskadaKlucza(TG_RELID) THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
     IF TG_ARGV[0] IN ('N', 'M') THEN
         EXECUTE format('SELECT 1 FROM public.%I WHERE %I = $1 AND coalesce(%I, 0) <> 0 LIMIT 1', TG_ARGV[1],
                        TG_ARGV[2], TG_ARGV[3])
