@@ -11,9 +11,9 @@ DO $$
 BEGIN
     CREATE TEMP TABLE IF NOT EXISTS tmpUwagiAktualizacji (Nr serial, Tekst text) ON COMMIT DROP;
     INSERT INTO tmpUwagiAktualizacji (Tekst)
-    SELECT format('Dokument o kodzie %s nr %s w magazynie %s jest policzony w realizacji zamówienia%s nr %s, a %s jego '
-                  'pozycji wskazuje pozycje zamówienia%s nr %s: nie liczą się one w realizacji tamtego zamówienia i '
-                  'nie blokują już zmian jego pozycji.',
+    SELECT format('Dokument o kodzie %s nr %s w magazynie %s jest policzony w realizacji zamówienia%s nr %s, a jego '
+                  'pozycje (%s) wskazują pozycje zamówienia%s nr %s: nie liczą się one w realizacji tamtego zamówienia '
+                  'i nie blokują już zmian jego pozycji.',
                   u.KodDok, u.Nr_dokum, u.Nr_Mag, u.WlasneDok, u.NrDok, u.Linie, u.WlasneObce, u.NrObce)
       FROM (SELECT h.UID, h.Nr_Mag, h.KodDok, h.Nr_dokum,
                    CASE WHEN zd.UID IS NULL THEN ' własnego' ELSE '' END AS WlasneDok,
