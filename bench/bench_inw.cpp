@@ -167,9 +167,10 @@ int main(int argc, char** argv) {
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_inw"), "stocktaking data of 200,000 items",
         [](DbConnection& db) {
-            db.execScript(bench::Slowniki(bench::kVat23, "(1, 'Główny', 'Łódź', 1), (2, 'Skład', 'Łódź', 1)",
-                                          bench::kJednostkaSztuka) +
-                          QString::fromUtf8(kData));
+            test::WriteRealisedFigures(db, bench::Slowniki(bench::kVat23,
+                                                           "(1, 'Główny', 'Łódź', 1), (2, 'Skład', 'Łódź', 1)",
+                                                           bench::kJednostkaSztuka) +
+                                               QString::fromUtf8(kData));
         },
         [](DbConnection& db) {
             bool ok = true;

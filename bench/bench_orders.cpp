@@ -63,9 +63,22 @@ void build(DbConnection& db) {
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
+// Writes realised quantities as the engine's role, the only writer they take: the minimal side's stand-in for the
+// engine's count, and the reset between runs.
+void jakoSilnik(DbConnection& db, const QString& sql) {
+    const bool own = !db.inTransaction();
+    if (own)
+        db.beginTransaction();
+    db.exec(QStringLiteral("SET LOCAL ROLE kalvero_silnik"));
+    db.exec(sql);
+    db.exec(QStringLiteral("RESET ROLE"));
+    if (own)
+        db.commit();
+}
+
 void wroc(DbConnection& db, const QString& doc) {
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
-    db.exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = 0 WHERE MainUID = '{Z-1}'"));
+    jakoSilnik(db, QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = 0 WHERE MainUID = '{Z-1}'"));
     db.exec(QStringLiteral("UPDATE tblZamowienia SET Status = 1 WHERE UID = '{Z-1}'"));
 }
 
@@ -98,7 +111,8 @@ double minimalRun(DbConnection& db, int run) {
                            "6.15, '23', s.PozZam, s.nowy FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}') "
                            "AS nowy, z.* FROM tblZamowieniaSzcz z WHERE z.MainUID = '{Z-1}') s"),
             {doc});
-    db.exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = IloscZamawiana WHERE MainUID = '{Z-1}'"));
+    jakoSilnik(
+        db, QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = IloscZamawiana WHERE MainUID = '{Z-1}'"));
     db.exec(QStringLiteral("UPDATE tblZamowienia SET Status = 3 WHERE UID = '{Z-1}'"));
     db.commit();
     const double ms = t.nsecsElapsed() / 1e6;
@@ -120,7 +134,7 @@ int benchIssue(DbConnection& db) {
 
 void wrocWlasne(DbConnection& db, const QString& doc) {
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
-    db.exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 0 WHERE UIDMain = '{ZW}'"));
+    jakoSilnik(db, QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 0 WHERE UIDMain = '{ZW}'"));
 }
 
 int benchReceipt(DbConnection& db) {
@@ -147,7 +161,7 @@ int benchReceipt(DbConnection& db) {
                                "2.46, '23', s.nowy FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}') "
                                "AS nowy, z.* FROM tblZamowieniaWlasneSzcz z WHERE z.UIDMain = '{ZW}') s"),
                 {docM});
-        db.exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = IlZam WHERE UIDMain = '{ZW}'"));
+        jakoSilnik(db, QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = IlZam WHERE UIDMain = '{ZW}'"));
         db.commit();
         m.push_back(t.nsecsElapsed() / 1e6);
         wrocWlasne(db, docM);

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_search"), "200,000 items",
-        [](DbConnection& c) { c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kFill)); },
+        [](DbConnection& c) { test::WriteRealisedFigures(c, bench::SlownikiOkien() + QString::fromUtf8(kFill)); },
         [](DbConnection& c) {
             int rc = 0;
             // One process against one: see above.

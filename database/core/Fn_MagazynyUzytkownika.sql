@@ -12,9 +12,30 @@ AS $$
                                 WHERE u.Login = session_user::citext), '{}') END;
 $$;
 
+-- Whether this write is the cascade of a foreign key (a warehouse, a code, an item or an order renumbered, and what
+-- names it following): the server runs it as the owner of the table written, on behalf of the login whose own
+-- statement on the parent row was checked. The owner writing otherwise is a login like any other: the login that made
+-- the database owns the tables and writes its own statements with its own rights (at the depth of the statement's
+-- own triggers), so only a write as the owner on behalf of another login, or one nested below the statement's own
+-- triggers, is taken for a cascade. A member of the owner's role taking it on (SET ROLE) does so on purpose, as one
+-- who may drop the triggers.
+CREATE OR REPLACE FUNCTION Fn_KaskadaKlucza(p_Tabela oid)
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    RETURN (current_user <> session_user OR pg_trigger_depth() > 1)
+           AND EXISTS (SELECT 1 FROM pg_class c
+                        WHERE c.oid = p_Tabela AND c.relowner = to_regrole(quote_ident(current_user)));
+END;
+$$;
+
 -- Whether the writer of this statement is checked against the login's rights and warehouses: the engine's role,
--- which the engine's routines and triggers run as and which checks its callers itself, and the table's owner, which
--- the cascades of foreign keys run as, are not; every other writer is, however deep in triggers it writes.
+-- which the engine's routines and triggers run as and which checks its callers itself, is not, nor is the cascade of
+-- a foreign key (Fn_KaskadaKlucza); every other writer is, however deep in triggers it writes, the login that made
+-- the database, which owns the tables, as well (an administrator passes the checks of rights as administrator). The
+-- checks that keep data sound do not ask this: they hold for every writer but the engine and the cascades.
 -- Several triggers of every statement ask it, so it keeps its plan (PL/pgSQL; a SQL function with a fixed search path
 -- is planned anew on every call) and compares the owner with the writer's role by its number rather than reading the
 -- role catalogue's view by name: 7 us a call against 116 us.
@@ -24,9 +45,7 @@ LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    RETURN current_user <> 'kalvero_silnik'
-           AND NOT EXISTS (SELECT 1 FROM pg_class c
-                            WHERE c.oid = p_Tabela AND c.relowner = to_regrole(quote_ident(current_user)));
+    RETURN current_user <> 'kalvero_silnik' AND NOT Fn_KaskadaKlucza(p_Tabela);
 END;
 $$;
 

@@ -78,11 +78,19 @@ DECLARE
     v_wiersz jsonb := to_jsonb(NEW);
     v_arg text;
     v_kol text;
+    v_stan text;
+    v_tekst text;
 BEGIN
     FOREACH v_arg IN ARRAY TG_ARGV LOOP
         v_kol := substr(v_arg, 3);
-        PERFORM Fn_SprawdzWartoscKolumny(left(v_arg, 1), v_wiersz ->> lower(v_kol),
-                                         format('%s.%s', TG_TABLE_NAME, v_kol), v_wiersz);
+        BEGIN
+            PERFORM Fn_SprawdzWartoscKolumny(left(v_arg, 1), v_wiersz ->> lower(v_kol),
+                                             format('%s.%s', TG_TABLE_NAME, v_kol), v_wiersz);
+        EXCEPTION WHEN OTHERS THEN
+            -- The refusal carries its table and column, so that a window tells it by the field's caption.
+            GET STACKED DIAGNOSTICS v_stan = RETURNED_SQLSTATE, v_tekst = MESSAGE_TEXT;
+            RAISE EXCEPTION USING ERRCODE = v_stan, MESSAGE = v_tekst, TABLE = TG_TABLE_NAME, COLUMN = lower(v_kol);
+        END;
     END LOOP;
     RETURN NEW;
 END;

@@ -20,6 +20,7 @@ DECLARE
     v_wlasne boolean;
     v_kierunek text;
     v_fn integer;
+    v_obca text;
 BEGIN
     v_wlasne := NOT EXISTS (SELECT 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext);
     PERFORM sp_PrawoZapisu(CASE WHEN v_wlasne THEN 'tblZamowieniaWlasneSzcz' ELSE 'tblZamowieniaSzcz' END);
@@ -56,6 +57,18 @@ BEGIN
             MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go policzyć w realizacji '
                       'zamówienia.',
             DETAIL = format('Dokument %s.', p_DokUID);
+    END IF;
+    -- Nor a document whose lines name lines of another order (written before lines were held to the order their
+    -- document is counted into): counted here, they would name lines it does not realise.
+    SELECT x.UID_Zrodla INTO v_obca
+      FROM tblDokTransSzcz x
+      LEFT JOIN tblZamowieniaSzcz s ON s.UID = x.UID_Zrodla
+      LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = x.UID_Zrodla
+     WHERE x.UID_MainTab = p_DokUID::citext AND x.UID_Zrodla IS NOT NULL
+       AND coalesce(s.MainUID, w.UIDMain) <> p_ZamUID::citext
+     LIMIT 1;
+    IF FOUND THEN
+        PERFORM sp_PozycjaInnegoZamowieniaOdmowa(v_obca, p_DokUID);
     END IF;
     INSERT INTO tblZamowieniaDokumenty (UID_Dok, UID_Zam) VALUES (p_DokUID::citext, p_ZamUID::citext)
         ON CONFLICT (UID_Dok) DO NOTHING;

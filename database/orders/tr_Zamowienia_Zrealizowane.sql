@@ -9,9 +9,14 @@
 --
 -- The count reads a document's lines only with its order line's item and only in the order's warehouse, so a change
 -- of either on the order's side would leave the realised quantity other than what the documents hold. A line that
--- lines of counted documents name keeps its item, its order and its key, realised or not (its realised quantity may
--- be 0 while they name it with another item), and no new line takes a key they name; an order with documents
--- counted into it or with a line realised keeps its warehouse and its key. Refused rather than reckoned again: a
+-- lines of documents counted into its order name keeps its item, its order and its key, realised or not (its
+-- realised quantity may be 0 while they name it with another item), and no line takes a key that lines of counted
+-- documents name; an order with documents counted into it or with a line realised keeps its warehouse and its key.
+-- A document counted into another order holds nothing of the line (its lines may not name it, and an older one that
+-- does counts nothing into it). Every writer but the engine is held to these rules, the login that made the database
+-- and administrators as well; the cascades of foreign keys (Fn_KaskadaKlucza) follow a change of what the order
+-- names (a warehouse or item card renumbered, which takes the documents along) or of the order itself, which the
+-- same rules let through. Refused rather than reckoned again: a
 -- recount here would lock the order after its line, against the one order every writer of realised quantities keeps
 -- (orders, then their lines), and an order moved away from the warehouse of what it realised could be realised once
 -- more in full. A document line naming the line, written by another user meanwhile, is counted by its own recount,
@@ -29,7 +34,8 @@ DECLARE
     v_kol text;
     v_blad text;
 BEGIN
-    IF NOT Fn_ZapisSprawdzany(TG_RELID) THEN
+    -- A cascade follows a renumbered warehouse or item card, which takes the documents along with the order.
+    IF Fn_KaskadaKlucza(TG_RELID) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     IF TG_ARGV[0] IN ('N', 'M') THEN
@@ -72,8 +78,13 @@ BEGIN
         IF v_blad IS NULL AND TG_OP <> 'DELETE'
            AND (v_stary -> 'uid', v_stary -> TG_ARGV[4], v_stary -> 'wk', v_stary -> 'indeks')
                IS DISTINCT FROM (v_nowy -> 'uid', v_nowy -> TG_ARGV[4], v_nowy -> 'wk', v_nowy -> 'indeks')
-           AND EXISTS (SELECT 1 FROM tblDokTransSzcz x JOIN tblZamowieniaDokumenty d ON d.UID_Dok = x.UID_MainTab
-                        WHERE x.UID_Zrodla IN ((v_stary ->> 'uid')::citext, (v_nowy ->> 'uid')::citext)) THEN
+           AND (EXISTS (SELECT 1 FROM tblDokTransSzcz x JOIN tblZamowieniaDokumenty d ON d.UID_Dok = x.UID_MainTab
+                         WHERE x.UID_Zrodla = (v_stary ->> 'uid')::citext
+                           AND d.UID_Zam = (v_stary ->> TG_ARGV[4])::citext)
+                OR ((v_nowy ->> 'uid') IS DISTINCT FROM (v_stary ->> 'uid')
+                    AND EXISTS (SELECT 1 FROM tblDokTransSzcz x
+                                  JOIN tblZamowieniaDokumenty d ON d.UID_Dok = x.UID_MainTab
+                                 WHERE x.UID_Zrodla = (v_nowy ->> 'uid')::citext))) THEN
             v_blad := format('%s jest wskazana w dokumentach realizacji zamówienia: nie można zmienić jej towaru ani '
                              'zamówienia.',
                              Fn_NazwaPozycjiZamowienia(v_wlasne, coalesce(v_stary, v_nowy) ->> TG_ARGV[4],

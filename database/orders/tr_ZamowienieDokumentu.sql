@@ -9,6 +9,10 @@
 -- (sp_ZamowienieZrealizowane) takes the same order, so a line changed while its document is being counted is seen by
 -- whichever of the two comes second. Runs as the engine's role, which alone writes realised quantities; the login's
 -- own right to change the line was checked by the line's guards.
+--
+-- A stock line names an order's line only in a document counted into that order (the engine counts a document into
+-- its order before it writes the lines): a line of any other document naming it would count nothing, yet keep the
+-- order line from changing for whoever owns it.
 CREATE OR REPLACE FUNCTION tr_ZamowienieDokumentu()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -17,6 +21,7 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_zrodla citext[];
+    v_obca record;
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     IF TG_OP = 'INSERT' THEN
@@ -36,6 +41,37 @@ BEGIN
              WHERE n.UID_Zrodla IS NOT NULL
                AND (o.UID_MainTab, o.UID_Zrodla, o.WK, o.Indeks, o.IloscBrutto, o.WskaznikZmiany) IS DISTINCT FROM
                    (n.UID_MainTab, n.UID_Zrodla, n.WK, n.Indeks, n.IloscBrutto, n.WskaznikZmiany));
+    END IF;
+    IF cardinality(v_zrodla) > 0 AND TG_OP <> 'DELETE' THEN
+        -- A line names an order's line only in a document counted into that order: the first line written (or
+        -- re-pointed, moved to another document or re-keyed) that names one otherwise. A line left as it was keeps
+        -- what it named before this rule.
+        -- (The transition table of old rows exists only for an update, so each event has its statement.)
+        IF TG_OP = 'INSERT' THEN
+            SELECT n.UID_MainTab, n.UID_Zrodla INTO v_obca
+              FROM nowe n
+              LEFT JOIN tblZamowieniaSzcz s ON s.UID = n.UID_Zrodla
+              LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = n.UID_Zrodla
+             WHERE n.UID_Zrodla IS NOT NULL AND (s.UID IS NOT NULL OR w.UID IS NOT NULL)
+               AND NOT EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d
+                                WHERE d.UID_Dok = n.UID_MainTab AND d.UID_Zam = coalesce(s.MainUID, w.UIDMain))
+             LIMIT 1;
+        ELSE
+            SELECT n.UID_MainTab, n.UID_Zrodla INTO v_obca
+              FROM nowe n
+              LEFT JOIN tblZamowieniaSzcz s ON s.UID = n.UID_Zrodla
+              LEFT JOIN tblZamowieniaWlasneSzcz w ON w.UID = n.UID_Zrodla
+             WHERE n.UID_Zrodla IS NOT NULL AND (s.UID IS NOT NULL OR w.UID IS NOT NULL)
+               AND NOT EXISTS (SELECT 1 FROM stare o
+                                WHERE o.UID = n.UID AND o.UID_MainTab = n.UID_MainTab
+                                  AND o.UID_Zrodla = n.UID_Zrodla)
+               AND NOT EXISTS (SELECT 1 FROM tblZamowieniaDokumenty d
+                                WHERE d.UID_Dok = n.UID_MainTab AND d.UID_Zam = coalesce(s.MainUID, w.UIDMain))
+             LIMIT 1;
+        END IF;
+        IF FOUND THEN
+            PERFORM sp_PozycjaInnegoZamowieniaOdmowa(v_obca.UID_Zrodla, v_obca.UID_MainTab);
+        END IF;
     END IF;
     IF cardinality(v_zrodla) > 0 THEN
         PERFORM sp_ZamowieniePrzelicz(Fn_PozycjeZamowieniaLinii(v_zrodla));

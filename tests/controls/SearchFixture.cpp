@@ -4,7 +4,7 @@ namespace kalvero::test {
 
 void SearchFixture::SetUp() {
     DbTest::SetUp();
-    db().execScript(QStringLiteral(R"SQL(
+    WriteRealisedFigures(db(), QStringLiteral(R"SQL(
         INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
         INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0), ('kg', 'kilogram', 3);
         INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');

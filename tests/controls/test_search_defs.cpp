@@ -264,7 +264,7 @@ TEST_F(SearchDefs, ItemColumnsCarryStockOrdersDimensionsAndRecipes) {
 // summed from the deliveries and what Fn_StanZamowienia returns, in every warehouse asked for, and the
 // deliveries are read once per row (not again for the row's colour or the in-stock filter).
 TEST_F(SearchDefs, StockColumnsAreComputedOncePerRowAsTheRoutinesDo) {
-    db().execScript(QStringLiteral(R"SQL(
+    test::WriteRealisedFigures(db(), QStringLiteral(R"SQL(
         INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana, CenaZbytuNetto,
                                        CenaZbytuBrutto)
             SELECT UID, 2, 1, 'KLEJ-01', 4, NULL, 1, 1 FROM tblZamowienia WHERE Nr = 3
@@ -330,7 +330,7 @@ TEST_F(SearchDefs, StockColumnsAreComputedOncePerRowAsTheRoutinesDo) {
 // one item in both warehouses, order lines typed in another case than the card, and two card files holding one
 // code, or codes that differ only in case. The window sums over the warehouse when the planner expects many items.
 TEST_F(SearchDefs, StockSummedOverTheWarehouseShowsTheRowsReadPerItem) {
-    db().execScript(QStringLiteral(R"SQL(
+    test::WriteRealisedFigures(db(), QStringLiteral(R"SQL(
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, Wycofany)
             SELECT 1, 'ZAW-' || g, 'Zawias ' || g, 1, 'Okucia', 'kg', '23', g % 10 = 0
               FROM generate_series(1, 400) g

@@ -330,7 +330,9 @@ TEST_F(ServerErrors, ARefusalOfTheDatabaseIsShownInItsOwnWords) {
         HandleException(nullptr, std::current_exception());
     }
     EXPECT_EQ(fx.shown.kind, dkBladSerwera);
-    EXPECT_EQ(fx.shown.text, QStringLiteral("Brak towaru na stanie\nIndeks ABC, magazyn 1"));
+    // Its detail names what it refused by keys, for whoever reads the log; the user reads the message.
+    EXPECT_EQ(fx.shown.text, QStringLiteral("Brak towaru na stanie"));
+    EXPECT_TRUE(fx.log().contains(QStringLiteral("Indeks ABC, magazyn 1"))) << fx.log().toStdString();
     EXPECT_TRUE(fx.log().contains(QStringLiteral(".Source:sp_odmowa"))) << fx.log().toStdString();
     EXPECT_TRUE(fx.log().contains(QStringLiteral(".SQLstate:P0001")));
 }

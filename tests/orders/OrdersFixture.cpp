@@ -40,6 +40,43 @@ QString OrdersTest::zrealizowano(const QString& pozZam) {
         .toString();
 }
 
+std::string WriterName(const ::testing::TestParamInfo<Writer>& info) {
+    switch (info.param) {
+    case Writer::Clerk:
+        return "Clerk";
+    case Writer::Maker:
+        return "Maker";
+    case Writer::Superuser:
+        return "Superuser";
+    }
+    return "Unknown";
+}
+
+ConnectParams OrdersTest::writerParams(Writer writer) {
+    switch (writer) {
+    case Writer::Clerk: {
+        QString name;
+        login(&name);
+        return loginParams(name, QStringLiteral("Haslo-1"));
+    }
+    case Writer::Maker:
+        return params();
+    case Writer::Superuser: {
+        const QString name = createLogin(QStringLiteral("admin"), QStringLiteral("Haslo-1"));
+        db().exec(QStringLiteral("ALTER ROLE %1 SUPERUSER").arg(name));
+        return loginParams(name, QStringLiteral("Haslo-1"));
+    }
+    }
+    return params();
+}
+
+void OrdersTest::asEngine(const QString& script) {
+    DbTransaction tx(db());
+    db().exec(QStringLiteral("SET LOCAL ROLE kalvero_silnik"));
+    db().execScript(script);
+    tx.commit();
+}
+
 int OrdersTest::status(const QString& zamUID) {
     return db().scalar(QStringLiteral("SELECT Status FROM tblZamowienia WHERE UID = ?"), {zamUID}).toInt();
 }

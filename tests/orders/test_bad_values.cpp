@@ -704,3 +704,31 @@ TEST_F(BadValues, EveryColumnALoginWritesRefusesWhatItCannotHoldWhenAWindowSaves
     EXPECT_TRUE(zle.isEmpty()) << zle.size() << " saves:\n" << zle.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(stan(), przed);
 }
+
+// A value a rule of its column refuses, saved as a window saves it (the house edit's check passed by, as a value set
+// by the window's own code is): the user reads the field's caption where a statement at SQL reads the column's table
+// and name, and the refusal's detail, which names rows by their keys, only in the log.
+TEST_F(BadValues, AColumnsRuleRefusingAWindowsRowNamesTheFieldByItsCaption) {
+    db().exec(QStringLiteral("INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc) "
+                             "VALUES ('{REC}', 1, 'A', 1, 'Chleb', 1)"));
+    auto l = login();
+    TDataSet ds(l.get());
+    ds.setTableName(QStringLiteral("tblReceptury"));
+    ds.open();
+    ds.fieldByName(QStringLiteral("NaIlosc")).DisplayLabel = QStringLiteral("Na ilość");
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NaIlosc")).setValue(QStringLiteral("0"));
+    ds.post();
+    QString shown;
+    try {
+        ds.updateBatch();
+        ADD_FAILURE() << "the recipe for 0 was saved";
+    } catch (const EDatabaseError& e) {
+        shown = SysExceptions().CollectADOErrors(e.errors());
+        EXPECT_EQ(DbErrorText(e), shown);
+    }
+    EXPECT_EQ(shown, QStringLiteral("Na ilość: nieprawidłowa liczba 0,000 (liczba większa od zera)."));
+    ds.cancelBatch();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(NaIlosc)::text FROM tblReceptury")).toString(),
+              QStringLiteral("1"));
+}

@@ -47,7 +47,7 @@ TEST_F(OrdersDb, TotalsAreExactToTheGroszWithVatPerRate) {
 // The order's open quantity agrees with the count of the search window and the item's stock page; realised and
 // closed orders do not count; a missing realised quantity counts as nothing.
 TEST_F(OrdersDb, StockBesideALineCountsOpenOrdersOnly) {
-    db().execScript(QStringLiteral(R"(
+    WriteRealisedFigures(db(), QStringLiteral(R"(
         UPDATE tblZamowieniaSzcz SET IloscZrealizowana = 4 WHERE PozZam = '0001';
         INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES
             ('{ZAM-D}', 21, 5, current_date, 1, 3), ('{ZAM-W}', 22, 1, current_date, 1, 2);

@@ -79,19 +79,31 @@ protected:
                 {uid, uid})
             .toString();
     }
-    // A document under the order's number with one line naming order line `poz`, not counted into the order: an
-    // issue of a customer order's line, a receipt of an own order's.
-    void szkic(const QString& uid, bool wlasne, const QString& poz, const QString& ilosc, DbConnection* c = nullptr) {
-        (c ? *c : db())
-            .exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
-                                 "IDOdbiorcy, Waluta, ZamNr) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ', ?)"),
-                  {uid, wlasne ? 101 : 201, wlasne ? 3 : 7});
-        (c ? *c : db())
-            .exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
-                                 "VAT, WskaznikZmiany, UID_Zrodla) SELECT ?, WK, Indeks, ?::numeric, 5, 6.15, '23', "
-                                 "1, UID FROM (SELECT UID, WK, Indeks FROM tblZamowieniaSzcz UNION ALL SELECT UID, WK, "
-                                 "Indeks FROM tblZamowieniaWlasneSzcz) s WHERE s.UID = ?"),
-                  {uid, ilosc, poz});
+    // A document under the order's number (an issue for a customer order, a receipt for an own order), counted
+    // into no order.
+    void dokumentZamowienia(const QString& uid, bool wlasne, DbConnection& c) {
+        c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                              "Waluta, ZamNr) VALUES (?, 1, ?, 0, current_date, 5, 'ZŁ', ?)"),
+               {uid, wlasne ? 101 : 201, wlasne ? 3 : 7});
+    }
+    // A line of document `uid` naming order line `poz`, with its item.
+    void liniaZamowienia(const QString& uid, const QString& poz, const QString& ilosc, DbConnection& c) {
+        c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                              "VAT, WskaznikZmiany, UID_Zrodla) SELECT ?, WK, Indeks, ?::numeric, 5, 6.15, '23', 1, "
+                              "UID FROM (SELECT UID, WK, Indeks FROM tblZamowieniaSzcz UNION ALL SELECT UID, WK, "
+                              "Indeks FROM tblZamowieniaWlasneSzcz) s WHERE s.UID = ?"),
+               {uid, ilosc, poz});
+    }
+    // A document under the order's number with one line naming order line `poz`, not counted into the order, as a
+    // database upgraded from before documents were counted into orders holds it: a line naming an order's line is
+    // written now only into a document counted into that order.
+    void szkic(const QString& uid, bool wlasne, const QString& poz, const QString& ilosc) {
+        dokumentZamowienia(uid, wlasne, db());
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz DISABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
+        liniaZamowienia(uid, poz, ilosc, db());
+        db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz ENABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
+        tx.commit();
     }
 };
 
@@ -113,11 +125,6 @@ TEST_F(RealisedTest, ADocumentChangedWhileItIsCountedIsCountedAsItIsLeft) {
         {"its only line deleted", false, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"its line cut from 5 to 1", false, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?", "1",
          "0"},
-        {"a line of 4 added", false,
-         "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, UID_Zrodla) "
-         "SELECT UID_MainTab, WK, Indeks, 4, Cena, CenaBrutto, VAT, UID_Zrodla FROM tblDokTransSzcz "
-         "WHERE UID_MainTab = ?",
-         "9", "0"},
         {"its header deleted", false, "DELETE FROM tblDokTrans WHERE UID = ?", "0", "0"},
         {"an own order's receipt line deleted", true, "DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?", "0", "0"},
         {"an own order's receipt line cut", true, "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ?",
@@ -287,12 +294,13 @@ TEST_F(RealisedTest, EveryPathByManyUsersAtOnceLeavesWhatTheDocumentsHold) {
                      .arg(naglowek),
                  {k});
          }},
-        {"draft counted",
+        {"draft counted, then given a line",
          [&](DbConnection& c, const QString& k, const QString& nowy) {
              const bool wlasne = k.at(0) < QLatin1Char('8');
-             szkic(nowy, wlasne, wlasne ? QStringLiteral("{ZW-1-B}") : poz2, QStringLiteral("4"), &c);
+             dokumentZamowienia(nowy, wlasne, c);
              c.exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane(?, ?)"),
                     {wlasne ? QStringLiteral("{ZW-1}") : QStringLiteral("{ZAM-1}"), nowy});
+             liniaZamowienia(nowy, wlasne ? QStringLiteral("{ZW-1-B}") : poz2, QStringLiteral("4"), c);
          }},
     };
 
@@ -385,12 +393,34 @@ TEST_F(RealisedTest, AnOrderIssuedWholeIsNoLongerRealisedOnceItsIssueIsCutOrDele
     EXPECT_EQ(status(), 5);
 }
 
-// The order's side changed under counted documents: an order line's item or order, an order's warehouse or key,
-// each followed by more document changes. After every step each order line's realised quantity is what a recount from
-// the documents gives, or the step is refused naming the order; an issue past what is ordered is refused after them
-// as before.
-TEST_F(RealisedTest, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
-    auto clerk = login();
+// The orders' side written by each kind of login: a clerk, the login that made the database and a server
+// administrator who does not own the tables are held to the same rules.
+class RealisedByWriter : public RealisedTest, public ::testing::WithParamInterface<Writer> {
+protected:
+    // Every order and order line as it stands, to see that a refused step wrote nothing.
+    QString zamowienia() {
+        return db()
+            .scalar(QStringLiteral(
+                "SELECT (SELECT string_agg(concat_ws('/', UID, Dok_NrMag, Status), ';' ORDER BY UID) FROM "
+                "tblZamowienia)"
+                " || '|' || (SELECT string_agg(concat_ws('/', UID, NrMagDostawy), ';' ORDER BY UID) "
+                "FROM tblZamowieniaWlasne) || '|' || (SELECT string_agg(concat_ws('/', UID, MainUID, PozZam, WK, "
+                "Indeks, IloscZamawiana, IloscZrealizowana, ZrealizowanoBO, CenaZbytuNetto, CenaZbytuBrutto), ';' "
+                "ORDER BY UID) FROM tblZamowieniaSzcz) || '|' || (SELECT string_agg(concat_ws('/', UID, UIDMain, WK, "
+                "Indeks, IlZam, IlZreal, ZrealizowanoBO, CenaReal), ';' ORDER BY UID) FROM tblZamowieniaWlasneSzcz)"))
+            .toString();
+    }
+};
+
+// The order's side changed under counted documents: a realised line's figures, item, price or existence and its
+// order's, an order line's item or order, an order's warehouse or key, each followed by more document changes. After
+// every step each order line's realised quantity is what a recount from the documents gives, or the step is refused
+// naming the order and writes nothing; an issue past what is ordered is refused after them as before. Whoever
+// writes.
+TEST_P(RealisedByWriter, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
+    DbConnection writer;
+    writer.open(writerParams(GetParam()));
+    DbConnection* clerk = &writer;
     db().execScript(QStringLiteral(R"(
         UPDATE tblZamowieniaSzcz SET IloscZamawiana = 10 WHERE PozZam = '0001';
         UPDATE tblZamowieniaWlasneSzcz SET IlZam = 10 WHERE UID = '{ZW-1-A}';
@@ -416,10 +446,40 @@ TEST_F(RealisedTest, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
         QString sql;
         const char* odmowa; // nullptr: the step goes through
     };
+    const char* const kTylkoDokumenty = "Ilość zrealizowaną zamówienia zapisują tylko dokumenty, które je realizują.";
+    const char* const kRealizowanej = "Pozycja zamówienia jest już realizowana: nie można zmienić jej towaru, magazynu "
+                                      "ani ceny.";
+    const char* const kRealizowane = "Zamówienie jest już realizowane: nie można go usunąć.";
     const struct {
         const char* what;
         std::vector<Krok> kroki;
     } cases[] = {
+        {"a realised line's figures, item, price and existence, and its order's",
+         {{wydanie("{T0-WZ}", "6"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = 0 WHERE PozZam = '0001'"), kTylkoDokumenty},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET ZrealizowanoBO = 3 WHERE PozZam = '0002'"), kTylkoDokumenty},
+          {QStringLiteral("INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, "
+                          "IloscZrealizowana, CenaZbytuNetto, CenaZbytuBrutto) "
+                          "VALUES ('{ZAM-2}', '0001', 1, 1, 'A', 5, 5, 1, 1.23)"),
+           kTylkoDokumenty},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE PozZam = '0001'"), kRealizowanej},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET NrMag = 4 WHERE PozZam = '0001'"), kRealizowanej},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET CenaZbytuNetto = 1 WHERE PozZam = '0001'"), kRealizowanej},
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZamawiana = 5 WHERE PozZam = '0001'"),
+           "zamówiona ilość nie może być mniejsza od zrealizowanej (6)"},
+          {QStringLiteral("DELETE FROM tblZamowieniaSzcz WHERE PozZam = '0001'"),
+           "Pozycja zamówienia jest już realizowana: nie można jej usunąć."},
+          {QStringLiteral("DELETE FROM tblZamowienia WHERE UID = '{ZAM-1}'"), kRealizowane},
+          {przyjecie("{T0-PZ}", "4"), nullptr},
+          {QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 10 WHERE UID = '{ZW-1-A}'"), kTylkoDokumenty},
+          {QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET CenaReal = 1 WHERE UID = '{ZW-1-A}'"), kRealizowanej},
+          {QStringLiteral("DELETE FROM tblZamowieniaWlasneSzcz WHERE UID = '{ZW-1-A}'"),
+           "Pozycja zamówienia jest już realizowana: nie można jej usunąć."},
+          {QStringLiteral("DELETE FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'"), kRealizowane},
+          // What is not realised still changes.
+          {QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZamawiana = 10, CenaZbytuNetto = 6.5 "
+                          "WHERE PozZam = '0002'"),
+           nullptr}}},
         {"an order line's item changed after its issue was recoded",
          {{wydanie("{T1-WZ}", "6"), nullptr},
           {dok("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '%1'", "{T1-WZ}"), nullptr},
@@ -478,8 +538,10 @@ TEST_F(RealisedTest, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
         for (const Krok& k : c.kroki) {
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(++n).arg(k.sql).toStdString());
             if (k.odmowa) {
+                const QString przed = zamowienia();
                 const QString m = refused([&] { clerk->exec(k.sql); }, QStringLiteral("KV352"));
                 EXPECT_TRUE(m.contains(QString::fromUtf8(k.odmowa))) << m.toStdString();
+                EXPECT_EQ(zamowienia(), przed) << "the refused step wrote nothing";
             } else {
                 EXPECT_NO_THROW(clerk->exec(k.sql));
             }
@@ -498,6 +560,114 @@ TEST_F(RealisedTest, ChangesOnTheOrdersSideKeepTheCountOrAreRefused) {
         )"));
         ASSERT_EQ(rozbieznosci().toStdString(), "");
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLogin, RealisedByWriter,
+                         ::testing::Values(Writer::Clerk, Writer::Maker, Writer::Superuser), WriterName);
+
+// A line of a stock document names a line of the order its document is counted into, and no other. A clerk of
+// warehouse 2, adding to its own issue counted into its own order, cannot make a line name a line of its other order,
+// of another warehouse's order or own order, by a line written, many written at once, a line re-pointed or a draft
+// under another order's number; nothing of it is written. A line that names one already (written before this rule)
+// counts nothing into that order and holds it no longer: its owners change its item.
+TEST_F(RealisedTest, ALineNamesOnlyALineOfTheOrderItsDocumentIsCountedInto) {
+    receipt(2, day(1, 2).toString(Qt::ISODate), QStringLiteral("50"), QStringLiteral("5"), QStringLiteral("A"));
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta) VALUES
+            ('{ZAM-M2}', 21, 5, current_date, 14, 2, 'ZŁ'), ('{ZAM-M2B}', 22, 5, current_date, 14, 2, 'ZŁ'),
+            ('{ZAM-M3}', 23, 5, current_date, 14, 3, 'ZŁ');
+        INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto) VALUES
+            ('{ZAM-M2-A}', '{ZAM-M2}', '0001', 2, 1, 'A', 10, 12.50, 15.38),
+            ('{ZAM-M2B-A}', '{ZAM-M2B}', '0001', 2, 1, 'A', 10, 12.50, 15.38),
+            ('{ZAM-M3-A}', '{ZAM-M3}', '0001', 3, 1, 'A', 10, 12.50, 15.38);
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW-M3}', 4, 1, 3, current_date, 'przelew', current_date + 14);
+        INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal)
+            VALUES ('{ZW-M3-A}', '{ZW-M3}', 1, 'A', 10, 0, '23', 4.00);
+    )"));
+    QString name;
+    auto clerk = login(&name);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 2"), {name});
+    clerk->exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-M2}', '{WZ-M2}', 201, current_date, "
+                               "jsonb_build_array(jsonb_build_object('UID', '{ZAM-M2-A}', 'Ilosc', '2', "
+                               "'Cena', '12.5')))"));
+    const QString linia = QStringLiteral(
+        "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WskaznikZmiany, "
+        "UID_Zrodla) VALUES ('%1', 1, 'A', 1, 12.5, 15.38, '23', 1, '%2')");
+    const QString stan = QStringLiteral(
+        "SELECT (SELECT string_agg(concat_ws('/', UID_MainTab, Indeks, IloscBrutto, UID_Zrodla), ';' ORDER BY UID) "
+        "FROM tblDokTransSzcz WHERE UID_Zrodla IS NOT NULL) || '|' || (SELECT count(*) FROM tblDokTrans) || '|' || "
+        "(SELECT string_agg(UID_Dok || '>' || UID_Zam, ';' ORDER BY UID_Dok) FROM tblZamowieniaDokumenty)");
+    const struct {
+        const char* what;
+        QString sql;
+        const char* named;
+    } attempts[] = {
+        {"a line naming the warehouse's other order",
+         linia.arg(QStringLiteral("{WZ-M2}"), QStringLiteral("{ZAM-M2B-A}")),
+         "Pozycja 0001 (A) zamówienia nr 22: dokument nie jest policzony w realizacji tego zamówienia"},
+        {"a line naming another warehouse's order", linia.arg(QStringLiteral("{WZ-M2}"), QStringLiteral("{ZAM-M3-A}")),
+         "Pozycja 0001 (A) zamówienia nr 23: dokument nie jest policzony w realizacji tego zamówienia"},
+        {"a line naming another warehouse's own order",
+         linia.arg(QStringLiteral("{WZ-M2}"), QStringLiteral("{ZW-M3-A}")),
+         "Pozycja A zamówienia własnego nr 4: dokument nie jest policzony w realizacji tego zamówienia"},
+        {"a line for every order line at once",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                        "WskaznikZmiany, UID_Zrodla) SELECT '{WZ-M2}', WK, Indeks, 1, 12.5, 15.38, '23', 1, UID "
+                        "FROM tblZamowieniaSzcz ORDER BY UID"),
+         "dokument nie jest policzony w realizacji tego zamówienia"},
+        {"the issue's line re-pointed",
+         QStringLiteral("UPDATE tblDokTransSzcz SET UID_Zrodla = '{ZAM-M3-A}' WHERE UID_MainTab = '{WZ-M2}'"),
+         "Pozycja 0001 (A) zamówienia nr 23"},
+        {"a draft under the other order's number",
+         QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
+                        "ZamNr) VALUES ('{WZ-SZKIC}', 2, 201, 0, current_date, 5, 'ZŁ', 22); ") +
+             linia.arg(QStringLiteral("{WZ-SZKIC}"), QStringLiteral("{ZAM-M2B-A}")),
+         "Pozycja 0001 (A) zamówienia nr 22"},
+    };
+    const QString przed = db().scalar(stan).toString();
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.what);
+        const QString m =
+            refused([&] { clerk->execScript(QStringLiteral("BEGIN; ") + a.sql + QStringLiteral("; COMMIT")); },
+                    QStringLiteral("KV445"));
+        clerk->execScript(QStringLiteral("ROLLBACK"));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(a.named))) << m.toStdString();
+        EXPECT_EQ(db().scalar(stan).toString(), przed) << "nothing of it is written";
+        EXPECT_EQ(rozbieznosci().toStdString(), "");
+    }
+
+    // Lines naming another warehouse's order line written before lines were held to their document's order: one of
+    // the counted issue, which holds that line no longer, and one of an issue under the warehouse's order's number,
+    // not counted, which is not counted into it now either.
+    db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                             "Waluta, ZamNr) VALUES ('{WZ-DAWNE}', 2, 201, 0, current_date, 5, 'ZŁ', 21)"));
+    {
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz DISABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
+        db().exec(linia.arg(QStringLiteral("{WZ-M2}"), QStringLiteral("{ZAM-M3-A}")));
+        db().exec(linia.arg(QStringLiteral("{WZ-DAWNE}"), QStringLiteral("{ZAM-M3-A}")));
+        db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz ENABLE TRIGGER tr_ZamowienieDokumentu_Dodane"));
+        tx.commit();
+    }
+    EXPECT_TRUE(
+        refused([&] { clerk->exec(QStringLiteral("SELECT sp_ZamowienieZrealizowane('{ZAM-M2}', '{WZ-DAWNE}')")); },
+                QStringLiteral("KV445"))
+            .contains(QStringLiteral("Pozycja 0001 (A) zamówienia nr 23")));
+    // Each line stays its own clerks' to change: the warehouse's other order by the clerk, warehouse 3's orders by a
+    // clerk of its own.
+    EXPECT_NO_THROW(clerk->exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' WHERE UID = '{ZAM-M2B-A}'")));
+    QString trzeci;
+    auto innyMagazyn = login(&trzeci);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 3"), {trzeci});
+    EXPECT_NO_THROW(innyMagazyn->exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'B' "
+                                                     "WHERE UID = '{ZAM-M3-A}'")));
+    EXPECT_NO_THROW(innyMagazyn->exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET Indeks = 'B' "
+                                                     "WHERE UID = '{ZW-M3-A}'")));
+    EXPECT_EQ(zrealizowano(QStringLiteral("{ZAM-M2-A}")), QStringLiteral("2"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("{ZAM-M3-A}")), QStringLiteral("0"));
+    EXPECT_EQ(rozbieznosci().toStdString(), "");
 }
 
 // An issue or a receipt from an order waits for its document's number while another user changes the item of a line

@@ -360,19 +360,22 @@ TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductio
     EXPECT_EQ(stanNaLiscie(), -1) << "the list of waiting orders holds it no longer";
 }
 
+class OrdersWindowsByWriter : public OrdersWindowsTest, public ::testing::WithParamInterface<Writer> {};
+
 // A line whose issue was recoded to another item realises nothing of its own item, but the issue still names it: the
-// line's item changed to the issue's in the window is refused at saving naming the line, which stays in editing with
-// what was typed, and the database keeps the item and what the documents hold.
-TEST_F(OrdersWindows, TheItemOfALineAnIssueNamesIsKept) {
-    QString clerk;
-    login(&clerk);
+// line's item changed to the issue's in the window is refused at saving naming the line in the program's words alone,
+// and the line stays in editing with what was typed; the database keeps the item and what the documents hold, and
+// what is ordered still bounds the next issue. Whoever logs in: a clerk, the login that made the database or another
+// server administrator.
+TEST_P(OrdersWindowsByWriter, TheItemOfALineAnIssueNamesIsKept) {
+    const ConnectParams kto = writerParams(GetParam());
     ZamowieniaDb::WydajZZamowienia(
         db(), zamowienieUID(), QStringLiteral("{WZ-1}"), 201, day(3, 10),
         {{pozycja(QStringLiteral("0001")), QStringLiteral("6"), QStringLiteral("12.50"), QStringLiteral("0001")}});
     receipt(1, day(1, 2).toString(Qt::ISODate), QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("B"));
     db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID_MainTab = '{WZ-1}'"));
     ASSERT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
-    start(loginParams(clerk, QStringLiteral("Haslo-1")));
+    start(kto);
     auto* w = new TF_tbl_Zamowienia;
     show(w);
     ASSERT_EQ(w->ZamUID(), zamowienieUID());
@@ -384,13 +387,25 @@ TEST_F(OrdersWindows, TheItemOfALineAnIssueNamesIsKept) {
     s->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("B"));
     harness->dialogs.clear();
     w->NavDetail()->BtnClick(navbUPDATE);
-    EXPECT_TRUE(harness->dialogs.join('|').contains(
-        QStringLiteral("Pozycja 0001 (A) zamówienia nr 7 jest wskazana w dokumentach realizacji zamówienia")))
-        << harness->dialogs.join('|').toStdString();
+    ASSERT_EQ(harness->dialogs.size(), 1) << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(harness->dialogs.first(),
+              QStringLiteral("Pozycja 0001 (A) zamówienia nr 7 jest wskazana w dokumentach realizacji zamówienia: nie "
+                             "można zmienić jej towaru ani zamówienia."));
     EXPECT_TRUE(s->isEditing());
     EXPECT_EQ(s->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("B"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Indeks FROM tblZamowieniaSzcz WHERE PozZam = '0001'")).toString(),
               QStringLiteral("A"));
     EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
     delete w;
+    // The issue goes back to A: the line realises 6 of its 10 again, and no more than the 4 left can be issued.
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = 'A' WHERE UID_MainTab = '{WZ-1}'"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("6"));
+    EXPECT_THROW(ZamowieniaDb::WydajZZamowienia(db(), zamowienieUID(), QStringLiteral("{WZ-2}"), 201, day(3, 10),
+                                                {{pozycja(QStringLiteral("0001")), QStringLiteral("10"),
+                                                  QStringLiteral("12.50"), QStringLiteral("0001")}}),
+                 EDatabaseError);
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("6"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLogin, OrdersWindowsByWriter,
+                         ::testing::Values(Writer::Clerk, Writer::Maker, Writer::Superuser), WriterName);

@@ -133,16 +133,21 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
         {"{ZW-ALL}", "10/10,5/5", true}, {"{ZW-SHORT-OVER}", "10/12,5/3", false}, {"{ZW-EMPTY}", "", false},
         {"{ZW-SHORT}", "10/9", false},   {"{ZW-NULL}", "0/-,2/2", true},
     };
-    db().exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 1"));
+    asEngine(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 1"));
     for (const auto& c : cases) {
         db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, SposobZaplaty, "
                                  "TerminZaplaty) VALUES (?, 1, 1, 'przelew', current_date)"),
                   {QString::fromLatin1(c.uid)});
         for (const QString& l : QString::fromLatin1(c.linie).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList q = l.split(QLatin1Char('/'));
-            db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal) "
-                                     "VALUES (?, 1, 'A', ?::numeric, ?::numeric)"),
-                      {QString::fromLatin1(c.uid), q[0], q[1] == QLatin1String("-") ? QVariant() : QVariant(q[1])});
+            const QString uid = QStringLiteral("{%1-%2}").arg(QString::fromLatin1(c.uid).mid(1).chopped(1), l);
+            db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam) "
+                                     "VALUES (?, ?, 1, 'A', ?::numeric)"),
+                      {uid, QString::fromLatin1(c.uid), q[0]});
+            if (q[1] != QLatin1String("-"))
+                asEngine(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = %1 WHERE UID = '%2'")
+                             .arg(q[1].toInt())
+                             .arg(uid));
         }
     }
     EXPECT_EQ(ZamowieniaDb::ArchiwizujZamowieniaWlasne(db()), 2);
@@ -165,7 +170,7 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
 // The generator orders what is missing up to the minimum stock, less what open own orders still bring, within an
 // assortment group and, with a receipt code, among the items received under it from the date; it adds no item twice.
 TEST_F(OwnOrdersDb, GeneratorFillsTheOrderFromMinimumStocks) {
-    db().execScript(QStringLiteral(R"(
+    WriteRealisedFigures(db(), QStringLiteral(R"(
         UPDATE tblKartOp SET Zapas_Min = 30 WHERE Indeks = 'A';
         UPDATE tblKartOp SET Zapas_Min = 5 WHERE Indeks = 'B';
         UPDATE tblKartOp SET Zapas_Min = 0 WHERE Indeks = 'C';

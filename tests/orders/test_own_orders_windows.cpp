@@ -33,7 +33,7 @@ protected:
     // no document), 8 C at 2.50 with nothing received (no figure).
     void start() { start(params()); }
     void start(const ConnectParams& login) {
-        db().execScript(QStringLiteral(R"(
+        WriteRealisedFigures(db(), QStringLiteral(R"(
             UPDATE tblKlienci SET SposobZaplaty = 'przelew', IloscDniDoZaplaty = 21 WHERE IDOdbiorcy = 1;
             INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, DataZam, DataDost, SposobZaplaty,
                                              TerminZaplaty)
@@ -157,7 +157,7 @@ TEST_F(OwnOrdersWindows, TheDeleteLinkArchiveAndGeneratorNeedAnOrder) {
     // Not received in full: stays; received: goes to the archive and off the list.
     w->ArchiwizujZrealizowane();
     EXPECT_EQ(w->ZamWlDataSet()->recordCount(), 1);
-    db().exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = IlZam"));
+    asEngine(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = IlZam"));
     w->ArchiwizujZrealizowane();
     EXPECT_EQ(w->ZamWlDataSet()->recordCount(), 0);
     w->CbArchiwalne()->setChecked(true);
@@ -390,11 +390,19 @@ TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit)
                  QStringLiteral("12.000"));
 }
 
+class OwnOrdersWindowsByWriter : public OwnOrdersWindows, public ::testing::WithParamInterface<Writer> {};
+
 // An own order received from keeps its delivery warehouse, where its receipts count: the box changed and the order
-// saved is refused naming the order, the order stays in editing with what was chosen, and the database keeps the
-// warehouse and what was received; cancelled, the box shows the warehouse kept.
-TEST_F(OwnOrdersWindows, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
-    startZakupy({1, 4});
+// saved is refused naming the order in the program's words alone, the order stays in editing with what was chosen,
+// and the database keeps the warehouse and what was received; cancelled, the box shows the warehouse kept. Whoever
+// logs in: a purchaser, the login that made the database or another server administrator.
+TEST_P(OwnOrdersWindowsByWriter, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
+    if (GetParam() == Writer::Clerk) {
+        startZakupy({1, 4});
+    } else {
+        start(writerParams(GetParam()));
+        harness->MainWindow(true);
+    }
     auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
     ASSERT_TRUE(z);
     z->WygenerujPZ();
@@ -416,10 +424,10 @@ TEST_F(OwnOrdersWindows, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
     harness->dialogs.clear();
     z->NavMain()->BtnClick(navbUPDATE);
     ASSERT_EQ(harness->dialogs.size(), 1);
-    EXPECT_TRUE(harness->dialogs.first().contains(
-        QStringLiteral("Zamówienie własne nr %1 jest już realizowane: nie można zmienić jego magazynu dostawy")
-            .arg(db().scalar(QStringLiteral("SELECT Nr FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt())))
-        << harness->dialogs.first().toStdString();
+    EXPECT_EQ(harness->dialogs.first(),
+              QStringLiteral("Zamówienie własne nr %1 jest już realizowane: nie można zmienić jego magazynu dostawy "
+                             "ani identyfikatora.")
+                  .arg(db().scalar(QStringLiteral("SELECT Nr FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toInt()));
     EXPECT_TRUE(z->ZamWlDataSet()->isEditing());
     EXPECT_EQ(mag->currentData().toInt(), 4);
     SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_magazyn_realizowanego"));
@@ -431,3 +439,6 @@ TEST_F(OwnOrdersWindows, TheDeliveryWarehouseOfAnOrderReceivedFromIsKept) {
     EXPECT_FALSE(z->ZamWlDataSet()->isEditing());
     EXPECT_EQ(mag->currentData().toInt(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLogin, OwnOrdersWindowsByWriter,
+                         ::testing::Values(Writer::Clerk, Writer::Maker, Writer::Superuser), WriterName);

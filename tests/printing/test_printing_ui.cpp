@@ -488,7 +488,9 @@ TEST_F(RepDataTest, ADuplicateIsRegisteredBeforeThePrintout) {
     const DbRows rows =
         db().exec(QStringLiteral("SELECT Uzytkownik, Data, NrDuplikatu FROM tslDuplikaty WHERE FaUID = ?"), {uid});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].str(QStringLiteral("Uzytkownik")), QStringLiteral("tester"));
+    // In the name of the login that printed it, as the database knows the login.
+    EXPECT_EQ(rows[0].str(QStringLiteral("Uzytkownik")),
+              db().scalar(QStringLiteral("SELECT session_user::text")).toString());
     EXPECT_EQ(rows[0].date(QStringLiteral("Data")), QDate(2024, 3, 5));
 }
 

@@ -291,7 +291,7 @@ TEST_F(SalesToolsTest, OrderPrintoutReadsHeaderAndLines) {
 
 // it is invoiced, and the receivables with their closing total row.
 TEST_F(SalesToolsTest, ClientAnalysisReadsOrdersAndProductionOrders) {
-    db().execScript(QStringLiteral(R"(
+    test::WriteRealisedFigures(db(), QStringLiteral(R"(
         INSERT INTO tblZamowienia (UID, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Status, Waluta)
         VALUES ('{Z-1}', 'ZK/1', 5, '2026-03-01', 10, 1, 1, NULL), ('{Z-2}', 'ZK/2', 5, '2026-03-02', 0, 1, 2, 'EUR'),
                ('{Z-3}', 'ZK/3', 5, '2026-03-03', 0, 1, 3, NULL), ('{Z-4}', 'ZK/4', 6, '2026-03-03', 0, 1, 1, NULL);

@@ -89,7 +89,12 @@ protected:
     void SetUp() override {
         SalesTest::SetUp();
         receipt(2, day(1, 2), QStringLiteral("1000"), QStringLiteral("1"), QStringLiteral("V23"));
-        db().execScript(QString::fromUtf8(kDane));
+        // The drafts naming order lines without being counted into their orders stand as a database upgraded from
+        // before such lines were refused holds them.
+        db().execScript(
+            QStringLiteral("BEGIN; ALTER TABLE tblDokTransSzcz DISABLE TRIGGER tr_ZamowienieDokumentu_Dodane;") +
+            QString::fromUtf8(kDane) +
+            QStringLiteral("ALTER TABLE tblDokTransSzcz ENABLE TRIGGER tr_ZamowienieDokumentu_Dodane; COMMIT;"));
     }
     QString stan() { return db().scalar(QString::fromUtf8(kStan)).toString(); }
     // A clerk of warehouse 1 alone, with every right.

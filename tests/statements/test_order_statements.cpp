@@ -19,7 +19,7 @@ protected:
         DocPrintTest::SetUp();
         InstallListStatements();
         G().CurrentMag = 1;
-        db().execScript(QStringLiteral(R"(
+        WriteRealisedFigures(db(), QStringLiteral(R"(
             INSERT INTO tblZamowienia (Nr, UID, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Status)
                 VALUES (101, '{O1}', 7, '2024-03-01', 10, 1, 2), (102, '{O2}', 8, '2024-03-05', 20, 1, 1),
                        (103, '{O3}', 7, '2024-02-01', 0, 1, 3), (104, '{O4}', 7, '2024-03-20', 30, 1, 1);

@@ -663,7 +663,7 @@ protected:
         StockStatementTest::SetUp();
         // Minimum stock of A, B and the coffee; customer orders of warehouse 1 waiting, in progress and completed
         // (the completed one wants nothing any more).
-        db().execScript(QStringLiteral(R"(
+        WriteRealisedFigures(db(), QStringLiteral(R"(
             UPDATE tblKartOp SET Zapas_Min = 10 WHERE Indeks = 'A';
             UPDATE tblKartOp SET Zapas_Min = 2 WHERE Indeks = 'B';
             UPDATE tblKartOp SET Zapas_Min = 5 WHERE Indeks = 'K';

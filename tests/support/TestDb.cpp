@@ -79,4 +79,15 @@ std::unique_ptr<DbConnection> DbTest::openSecond() const {
     return c;
 }
 
+void WriteRealisedFigures(DbConnection& db, const QString& script) {
+    const QStringList tables{QStringLiteral("tblZamowieniaSzcz"), QStringLiteral("tblZamowieniaWlasneSzcz")};
+    DbTransaction tx(db);
+    for (const QString& t : tables)
+        db.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER tr_ZamowienieZrealizowane").arg(t));
+    db.execScript(script);
+    for (const QString& t : tables)
+        db.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER tr_ZamowienieZrealizowane").arg(t));
+    tx.commit();
+}
+
 } // namespace kalvero::test

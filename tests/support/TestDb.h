@@ -33,6 +33,11 @@ private:
 
 QString UniqueName(const QString& prefix);
 
+// Runs `script`, which writes order lines with realised quantities no document holds, as a database upgraded from
+// before documents were counted into orders holds them (a fixture's figures): no writer but the engine may write a
+// realised quantity, so the orders' guard is set aside for the script alone, in one transaction. `db` owns the tables.
+void WriteRealisedFigures(DbConnection& db, const QString& script);
+
 // An empty database of the test's own, for what the template cannot give (a database of an older version, made by
 // migrations up to it): created from template0, and dropped with whatever is still connected to it when it goes.
 class EmptyDatabase {

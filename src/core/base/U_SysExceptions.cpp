@@ -56,6 +56,16 @@ bool insideRaise(const DbErrorItem& e) {
     return e.context.contains(QLatin1String("RAISE")) || messageHas(e, "RAISE");
 }
 
+// A routine's refusal names a column by its table, as a statement at SQL writes it ("tblreceptury.nailosc: ...");
+// where the window that wrote the row knows the column's caption, the user reads the caption instead.
+QString withCaption(QString text, const DbErrorItem& e) {
+    if (e.columnLabel.isEmpty() || e.columnName.isEmpty())
+        return text;
+    if (!e.tableName.isEmpty())
+        text.replace(e.tableName + QLatin1Char('.') + e.columnName, e.columnLabel, Qt::CaseInsensitive);
+    return text;
+}
+
 std::unique_ptr<TSysExceptions> g_handler;
 
 // The table whose row a lock wait was for, as the server's context names it ("while locking tuple (0,1) in relation
@@ -198,7 +208,7 @@ QString DbErrorText(const EDatabaseError& error) {
     // A routine's own refusal may share a state with the server's failures (a date out of range): its words stand.
     if (found && first.context.contains(QLatin1String("at RAISE")))
         text = QString(first.description).replace(QLatin1String("<NL>"), QLatin1String("\n"));
-    return text;
+    return found && !first.context.contains(QLatin1String("at RAISE")) ? text : withCaption(text, first);
 }
 
 QString ErrorText(const std::exception& error) {
@@ -309,14 +319,14 @@ QString TSysExceptions::CollectADOErrors(const QList<DbErrorItem>& errors) {
             bool found = false;
             QString text;
             TranslateADOError(e, found, text);
-            result += text;
+            result += found ? text : withCaption(text, e);
             // The server's own wording goes to the log only; the user is told which field, in the window's words.
+            // A refusal of the program's own says all the user needs in its message: its detail names the rows by
+            // their keys, for the log.
             if (found && !e.columnName.isEmpty())
                 result += QStringLiteral("\nPole: ") + (e.columnLabel.isEmpty() ? e.columnName : e.columnLabel);
             else if (found && lockWaitTooLong(e) && !lockedTable(e).isEmpty())
                 result += QStringLiteral("\nTabela: ") + lockedTable(e);
-            else if (!found && !e.detail.isEmpty())
-                result += QLatin1Char('\n') + e.detail; // a refusal explains itself in its detail
             result += QLatin1Char('\n');
         } catch (...) {
             // Every server record is in the log already (above); only the text shown stops here.
