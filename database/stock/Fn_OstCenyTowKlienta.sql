@@ -8,7 +8,7 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT l.Cena, coalesce(nullif(h.Waluta, ''), Fn_WalutaKrajowa())::varchar, coalesce(l.UpustProcent, 0),
-           round(l.Cena - coalesce(l.UpustProcent, 0) / 100 * l.Cena, 2), h.Data_wystawienia::date
+           Fn_CenaPoRabacie(l.Cena, l.UpustProcent), h.Data_wystawienia::date
       FROM tblDokTrans h
       JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
       JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
