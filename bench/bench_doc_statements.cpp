@@ -124,7 +124,9 @@ const char* const kIdle = "SELECT * FROM rp_BrakRuchu('2026-12-31', 1, 1, 6, NUL
 
 // By hand, for these documents (one warehouse, in złoty, the login an administrator): the lines of the year with
 // their documents, codes, items and clients, each line's allocations summed once over the year's allocation rows
-// and hashed to the lines by the line's key as the engine wrote it.
+// and hashed to the lines by the line's key as the engine wrote it. A line is valued as its document values it: the
+// quantity at the price after the line's discount, to the grosz; the sales documents are net invoices, so a
+// document's net is the sum of its lines' values.
 const char* const kBareLinesFrom = R"(
       FROM tblDokTrans h
       JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
@@ -178,7 +180,9 @@ QString bareDocs() {
 QString bareItems() {
     return QStringLiteral(R"(
     SELECT h.KodDok, min(k.Nazwa), s.WK, s.Indeks::text, min(ko.Nazwa), min(ko.JM),
-           sum(s.WskaznikZmiany * s.IloscBrutto), sum(round(s.WskaznikZmiany * s.IloscBrutto * s.Cena, 2)),
+           sum(s.WskaznikZmiany * s.IloscBrutto),
+           sum(round(s.WskaznikZmiany * s.IloscBrutto * round(s.Cena - s.Cena * coalesce(s.UpustProcent, 0) / 100, 2),
+                     2)),
            sum(sign(s.WskaznikZmiany * s.IloscBrutto) * round(coalesce(z.v, 0), 2)), count(*),
            sum(s.WskaznikZmiany * coalesce(s.IloscNetto, s.IloscBrutto)), min(k.Rodzaj)
       %1
