@@ -78,6 +78,10 @@
 // The documents by items (rp_ZestDokumInd) planned for each call too, two runs (load average 9-12): by items 0.66 and
 // 0.53 (245 / 374 ms, 205 / 384), lines 1.34 and 1.28, documents 1.26 and 1.03, turnover 1.06 and 1.55, deliveries
 // 1.35 and 1.33, idle 1.38 and 1.37.
+// A document's row now states the document's own totals (each rate's VAT once, at the prices its kind leads with):
+// looked up per document from the totals' step it took 37,802 / 462 ms (81.8); joined to them by hashing, one run
+// (17 Dec 2026, load average 17-23): lines 1.51, documents 1.26 (714 / 567 ms), by items 0.86, turnover 0.89,
+// deliveries 1.14, idle 1.56. The hand query for the items values a line after its discount, as the statement does.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]

@@ -108,10 +108,9 @@ BEGIN
           FROM v WHERE p_Jak IS DISTINCT FROM 1
         UNION ALL
         SELECT v.KodDok, v.NazwaK, v.nr, v.nrn, v.dw, v.fakt, v.IDOdbiorcy, v.adres, v.firma, v.UID::varchar,
-               NULL, NULL, NULL, NULL, NULL, sum(v.il), (SELECT dt.w FROM dt WHERE dt.UID = v.UID), sum(v.wz),
-               v.Rodzaj, NULL, NULL, NULL,
+               NULL, NULL, NULL, NULL, NULL, sum(v.il), min(dt.w), sum(v.wz), v.Rodzaj, NULL, NULL, NULL,
                NULL, CASE WHEN bool_and(v.Zatwierdzone) THEN 1 ELSE 0 END, ''
-          FROM v WHERE p_Jak = 1
+          FROM v JOIN dt ON dt.UID = v.UID WHERE p_Jak = 1
          GROUP BY v.UID, v.KodDok, v.NazwaK, v.nr, v.nrn, v.dw, v.fakt, v.IDOdbiorcy, v.adres, v.firma, v.Rodzaj
     )
     SELECT r.KodDok, r.NazwaK, r.nr, r.dw, r.fakt, r.IDOdbiorcy, r.adres, r.firma, r.symb, r.WK, r.Indeks, r.nazwa,
