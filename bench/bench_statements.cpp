@@ -153,7 +153,8 @@ const char* const kRegister = "SELECT VAT, Netto::text AS n, Brutto::text AS b F
                               "'2026-12-31', 1, '', 0, 0) ORDER BY VAT";
 
 // Sales by assortment written by hand for these invoices (net-priced, in złoty, rates named by their numbers): the
-// statement's four values by branch. A line's net is its value after the discount and its discount the difference;
+// statement's four values by branch. A line's net is its value after the discount and its discount the difference
+// from its value at its price before the discount, to the grosz;
 // the gross shares each invoice's rate's VAT (reckoned once from the rate's net sum, as the invoice states it) out
 // over its lines by the running sum in the order of the lines' keys, as the statement does, so that the gross agrees
 // with the invoices to the grosz; the cost is what the stock engine booked for the lines. The invoices are numbered
@@ -163,7 +164,7 @@ const char* const kBareAsort = R"(
         SELECT d.dn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, k.Asortyment, s.VAT::numeric AS st,
                s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
                    AS w,
-               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena, 2) AS przed
+               s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena, 2), 2) AS przed
           FROM (SELECT d.UID, row_number() OVER () AS dn FROM tblDokSprzedazy d
                  WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01') d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
