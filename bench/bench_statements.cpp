@@ -77,6 +77,9 @@
 // three runs: the register 1.68 (377 / 225 ms), 1.51 (313 / 207 ms), 1.63 (537 / 328 ms); sales by assortment 2.14
 // (1,064 / 498 ms, load average 20-22), 1.53 (963 / 628 ms) and 1.74 (1,077 / 621 ms) at load average 18-21. The
 // data are loaded without triggers and only read, so the guards are not in these statements; the 2.14 is the spread.
+// With each line valued by Fn_Zest_WartoscLinii and the discount net (17 Dec 2026, 5,000 invoices): sales by
+// assortment 2.04 and 2.28 while other builds and tests ran (load average 17-23), then the register 1.71 (250 / 146
+// ms) and sales by assortment 1.72 (498 / 290 ms) at load average 16.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
