@@ -185,6 +185,17 @@ protected:
         const QString a6 = saleLine(wz6, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("10.1274"),
                                     QStringLiteral("23"), QStringLiteral("5"));
         db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET CenaBrutto = 12.4567 WHERE UID = ?"), {a6});
+        // An order of client 9 waiting to be realised, valued as its invoice will be: 12 A at 2.49 less 3 % = 12 ×
+        // 2.42 = 29.04 and 10 B at 9.99 less 5 % = 10 × 9.49 = 94.90 (23 %, VAT 28.51), 7 K at 1.9990 less 7.5 %
+        // = 12.95 (8 %, VAT 1.04).
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblZamowienia (UID, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Status, Waluta)
+                VALUES ('{ZAM-9}', 'ZK/9', 9, '2024-05-14', 7, 1, 1, 'ZŁ');
+            INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                           CenaZbytuBrutto, UpustProcent) VALUES
+                ('{ZAM-9}', '1', 1, 1, 'A', 12, 2.49, 3.06, 3), ('{ZAM-9}', '2', 1, 1, 'B', 10, 9.99, 12.29, 5),
+                ('{ZAM-9}', '3', 1, 1, 'K', 7, 1.9990, 2.1589, 7.5);
+        )"));
     }
 
     QString m_pzZl, m_pzEur, m_liniaZl, m_liniaEur;
@@ -365,6 +376,10 @@ TEST_F(LineValuesTest, TheDefinableInvoicePrintsTheDocumentsVatTable) {
 
 // Each statement's value of every line, document, item or code, net and gross, in złoty, is the sum of the
 // documents' own values it stands for (a document in euro at its rate). "%1" is the period, April and May.
+// The order's lines, net and gross, as its invoice will state them.
+const QString kZamowienie = QStringLiteral("SELECT * FROM (VALUES ('A/n', 29.04), ('B/n', 94.90), ('K/n', 12.95), "
+                                           "('A/b', 35.72), ('B/b', 116.73), ('K/b', 13.99)) x");
+
 std::vector<ValueCase> StatementCases() {
     // The sales filters after the warehouse, none set.
     const QString filtry = QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
@@ -530,6 +545,19 @@ std::vector<ValueCase> StatementCases() {
         {"Utarg dzienny", "fn_sumautargudziennegowgvat",
          QStringLiteral("SELECT VAT, WartoscBrutto FROM Fn_SumaUtarguDziennegoWgVAT(1, '2024-05-08')"),
          QStringLiteral("SELECT split_part(nr, '/', 4), brutto FROM stawki WHERE nr LIKE 'FV/3/%'")},
+        // The order waiting to be realised, by hand.
+        {"Zamówienia do realizacji", "fn_zest_liniezamowien",
+         QStringLiteral("SELECT Indeks || '/n', WartNetto FROM Fn_Zest_LinieZamowien(1, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0) UNION ALL SELECT "
+                        "Indeks || '/b', WartBrutto FROM Fn_Zest_LinieZamowien(1, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0)"),
+         kZamowienie},
+        {"Zestawienie zamówień do realizacji", "rp_zestzamdo",
+         QStringLiteral("SELECT Indeks || '/n', WartNetto FROM rp_ZestZamDo(%1, 1, %2, 0, 0) UNION ALL SELECT "
+                        "Indeks || '/b', WartBrutto FROM rp_ZestZamDo(%1, 1, %2, 0, 0)")
+             .replace(QStringLiteral("%2"), QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                                           "NULL, NULL, NULL, NULL, NULL, NULL")),
+         kZamowienie},
         {"Należności", "fn_zest_naleznosci",
          QStringLiteral("SELECT NrFaktury, BruttoZ FROM Fn_Zest_Naleznosci('2024-05-31', 1, NULL, NULL)"),
          QStringLiteral("SELECT nr, brutto FROM dokumenty")},
@@ -714,6 +742,7 @@ TEST_F(LineValuesTest, EveryRoutineThatValuesDocumentsIsChecked) {
         w (nazwa) AS (
             SELECT DISTINCT o.nazwa FROM o
              WHERE (o.tekst ~ '\mtbldoktransszcz\M' AND o.tekst ~ '\.(cena|cenabrutto)\M')
+                OR (o.tekst ~ '\mtblzamowieniaszcz\M' AND o.tekst ~ '\.(cenazbytunetto|cenazbytubrutto)\M')
                 OR o.tekst ~ '\m(fn_zest_wartosclinii|fn_cenaporabacie|fn_podatekstawki)\M'
             UNION
             SELECT o.nazwa FROM o JOIN w ON o.nazwa <> w.nazwa AND o.tekst ~ ('\m' || lower(w.nazwa) || '\M')
