@@ -240,6 +240,10 @@ struct ValueCase {
     QString owned;
 };
 
+// The order's lines, net and gross, as its invoice will state them.
+const QString kZamowienie = QStringLiteral("SELECT * FROM (VALUES ('A/n', 29.04), ('B/n', 94.90), ('K/n', 12.95), "
+                                           "('A/b', 35.72), ('B/b', 116.73), ('K/b', 13.99)) x");
+
 // The invoice printout's VAT table (in either of its readings), the user templates' lines and VAT table, those of
 // the stock documents, the RR invoice's lines, the fiscal receipt's and the receipt printouts' lines, the sales
 // document's lines, totals and accounting amounts, the client's production orders and what the client's credit limit
@@ -327,6 +331,25 @@ std::vector<ValueCase> PrintoutCases() {
          mag.arg(QStringLiteral("x.Indeks, x.WartoscTowaruNetto"), QStringLiteral("rp_FakturaRR_szcz(h.UID::text)")),
          QStringLiteral("SELECT KodDok || '/' || indeks, abs(netto_w) FROM linie WHERE faktura NOT IN (SELECT nr "
                         "FROM sprzedaz WHERE paragon)")},
+        // The order's printouts and totals and the client's open orders, by hand.
+        {"Zamówienie, pozycje", "rp_zamowienia_szcz",
+         QStringLiteral("SELECT Indeks || '/n', WartoscNetto FROM rp_Zamowienia_Szcz('{ZAM-9}') UNION ALL SELECT "
+                        "Indeks || '/b', WartoscBrutto FROM rp_Zamowienia_Szcz('{ZAM-9}')"),
+         kZamowienie},
+        {"Zamówienie, stawki VAT", "rp_zamowienia_vat",
+         QStringLiteral("SELECT VAT || '/n', Netto FROM rp_Zamowienia_VAT('{ZAM-9}') UNION ALL SELECT VAT || '/v', "
+                        "WartoscVAT FROM rp_Zamowienia_VAT('{ZAM-9}') UNION ALL SELECT VAT || '/b', Brutto FROM "
+                        "rp_Zamowienia_VAT('{ZAM-9}')"),
+         QStringLiteral("SELECT * FROM (VALUES ('23/n', 123.94), ('23/v', 28.51), ('23/b', 152.45), ('8/n', 12.95), "
+                        "('8/v', 1.04), ('8/b', 13.99)) x")},
+        {"Zamówienie, podsumowanie", "sp_podsumowaniezamowienia",
+         QStringLiteral("SELECT 'n', WartoscNetto FROM sp_PodsumowanieZamowienia('{ZAM-9}') UNION ALL SELECT 'v', "
+                        "WartoscVat FROM sp_PodsumowanieZamowienia('{ZAM-9}') UNION ALL SELECT 'b', WartoscBrutto "
+                        "FROM sp_PodsumowanieZamowienia('{ZAM-9}')"),
+         QStringLiteral("SELECT * FROM (VALUES ('n', 136.89), ('v', 29.55), ('b', 166.44)) x")},
+        {"Zamówienia odbiorcy", "an_zamowieniaodbiorcy",
+         QStringLiteral("SELECT Nr, SumaZamowien FROM an_ZamowieniaOdbiorcy(1, 9)"),
+         QStringLiteral("SELECT 'ZK/9', 136.89")},
         {"Zlecenia odbiorcy", "an_zleceniaodbiorcy",
          QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
          QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
@@ -376,10 +399,6 @@ TEST_F(LineValuesTest, TheDefinableInvoicePrintsTheDocumentsVatTable) {
 
 // Each statement's value of every line, document, item or code, net and gross, in złoty, is the sum of the
 // documents' own values it stands for (a document in euro at its rate). "%1" is the period, April and May.
-// The order's lines, net and gross, as its invoice will state them.
-const QString kZamowienie = QStringLiteral("SELECT * FROM (VALUES ('A/n', 29.04), ('B/n', 94.90), ('K/n', 12.95), "
-                                           "('A/b', 35.72), ('B/b', 116.73), ('K/b', 13.99)) x");
-
 std::vector<ValueCase> StatementCases() {
     // The sales filters after the warehouse, none set.
     const QString filtry = QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
