@@ -116,7 +116,8 @@ BEGIN
          GROUP BY d.Id, f.fg, v.k
     ),
     stk AS (
-        SELECT dok, fg, k, ncs, bcs, nce, Fn_PodatekStawki(ncs, st, false) AS vcs, Fn_PodatekStawki(bcs, st, true) AS vcb,
+        SELECT dok, fg, k, ncs, bcs, nce, Fn_PodatekStawki(ncs, st, false) AS vcs,
+               Fn_PodatekStawki(bcs, st, true) AS vcb,
                Fn_PodatekStawki(nce, st, false) AS vce
           FROM st
     ),

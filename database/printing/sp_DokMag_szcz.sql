@@ -22,7 +22,8 @@ SET search_path = pg_catalog, public, pg_temp AS $$
         JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
         WHERE s.UID_MainTab = p_UID)
     SELECT row_number() OVER (ORDER BY l.WK, l.Indeks, l.UID), l.WK, l.Indeks::text, l.KNazwa::text, l.KJM::text,
-           abs(l.IloscBrutto), l.C, l.VAT::text, l.W, l.W + Fn_PodatekStawki(l.W, Fn_StawkaVAT(l.VAT), false), l.Opis::text
+           abs(l.IloscBrutto), l.C, l.VAT::text, l.W, l.W + Fn_PodatekStawki(l.W, Fn_StawkaVAT(l.VAT), false),
+           l.Opis::text
     FROM l
     ORDER BY l.WK, l.Indeks, l.UID;
 $$;

@@ -18,7 +18,8 @@ AS $$
            s.VAT, upper(btrim(coalesce(nullif(btrim(s.ZSLPJmKlienta), ''), ko.JM))),
            s.WskaznikZmiany * s.IloscBrutto,
            s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent,
-                                                   Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa()))),
+                                                   Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                         (SELECT Fn_WalutaKrajowa()))),
            coalesce((SELECT round(sum(abs(m.Ilosc) * m.CenaZakupu), 2) FROM tblDokTransSzczDostawy m
                       WHERE m.LiniaC = s.UID::text), 0) * s.WskaznikZmiany
       FROM tblDokTrans h

@@ -13,7 +13,8 @@ AS $$
     WITH d AS (
         SELECT h.UID, h.Data_wystawienia, h.Nr_Faktury, h.Nr_dokum, h.IDOdbiorcy,
                coalesce((SELECT sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent,
-                                                                            Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa()))))
+                                                                            Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                                (SELECT Fn_WalutaKrajowa()))))
                            FROM tblDokTransSzcz s
                           WHERE s.UID_MainTab = h.UID), 0) AS netto
           FROM tblDokTrans h

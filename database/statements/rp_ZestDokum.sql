@@ -1,11 +1,11 @@
--- Stock documents of a period by document code: one row per document (p_Jak 1) or per document line (other), with
--- the quantity, the value at the realisation price after the line's discount (net, gross when p_CenaR is 1), as the
--- document states it, in the home currency (times the document's rate), and the value at the stock price
--- the stock engine booked for the line. A document's row (p_Jak 1) takes the document's own totals, net or gross
--- (each rate's VAT reckoned once), not the sum of its lines at gross prices. The filters are typed values: a NULL (or an empty array) does not filter;
--- ranges come as two arrays of ends (NULL: open end). p_Uklad 3 keys the inner group by the line's account instead
--- of its document; p_Cena 1 shows the stock price of the line instead of its realisation price. The production-order
--- number filter reads a line's number (else its document's) as the order's number is read.
+-- Stock documents of a period by document code: one row per document (p_Jak 1) or per document line (other), with the
+-- quantity, the value at the realisation price after the line's discount (net, gross when p_CenaR is 1), as the
+-- document states it, in the home currency (times the document's rate), and the value at the stock price the stock
+-- engine booked for the line. A document's row (p_Jak 1) takes the document's own totals, net or gross (each rate's VAT
+-- reckoned once), not the sum of its lines at gross prices. The filters are typed values: a NULL (or an empty array)
+-- does not filter; ranges come as two arrays of ends (NULL: open end). p_Uklad 3 keys the inner group by the line's
+-- account instead of its document; p_Cena 1 shows the stock price of the line instead of its realisation price. The
+-- production-order number filter reads a line's number (else its document's) as the order's number is read.
 CREATE OR REPLACE FUNCTION rp_ZestDokum(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer, p_WK integer,
     p_OdbOd bigint[], p_OdbDo bigint[], p_KodOd bigint[], p_KodDo bigint[], p_Asortyment integer, p_Grupy bigint,
     p_Uklad integer, p_Jak integer, p_Cena integer, p_CenaR integer, p_Zlecenie text)
@@ -44,8 +44,8 @@ BEGIN
                coalesce(s.Konto, '')::varchar AS konto, coalesce(s.NrPartiiWpr, '')::varchar AS partia,
                s.VAT::varchar AS vat, coalesce(s.NrZlecenia, h.NrZlecenia, '')::varchar AS zl, s.Zatwierdzone,
                -- The document's own line value, at the prices its sales document leads with (gross for the receipt
-               -- kinds, else net), in its own currency: what its totals are reckoned from.
-               -- Only a document's row needs it.
+               -- kinds, else net), in its own currency: what its totals are reckoned from; only a document's row
+               -- needs it.
                coalesce(bt.brutto, false) AS bd,
                CASE WHEN p_Jak = 1 THEN s.WskaznikZmiany
                                         * Fn_Zest_WartoscLinii(s.IloscBrutto,

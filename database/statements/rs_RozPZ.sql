@@ -20,8 +20,10 @@ AS $$
                CASE WHEN p_Jak = 1 THEN h.Nr_Mag END AS mag,
                CASE WHEN p_Jak = 1 THEN extract(year FROM h.Data_wystawienia)::integer END AS rok,
                kd.Rodzaj = 1 AS przychod,
-               l.WskaznikZmiany * l.IloscBrutto AS il, l.WskaznikZmiany * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent,
-                                                                                Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa()))) AS w
+               l.WskaznikZmiany * l.IloscBrutto AS il,
+               l.WskaznikZmiany * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent,
+                                                       Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                             (SELECT Fn_WalutaKrajowa()))) AS w
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
           JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

@@ -1,11 +1,11 @@
--- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase
--- price in the home currency (the line's price after its discount, at the document's rate; for a line of a transfer receipt its CenaZakupu, the cost the units left the other
--- warehouse at), batch number, expiry date and origin. A new delivery gets its quantity at once
--- (Utworzona); an existing one keeps its stock (the caller books the difference). Cena is the delivery's purchase
--- price. p_Nowa: the line was just inserted, so it can have no delivery yet. A delivery that
--- other lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the
--- cost of the units issued from the delivery (except those valued at a fixed price), and on to the receipts of the
--- transfers that moved them.
+-- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase price
+-- in the home currency (the line's price after its discount, at the document's rate; for a line of a transfer receipt
+-- its CenaZakupu, the cost the units left the other warehouse at), batch number, expiry date and origin. A new delivery
+-- gets its quantity at once (Utworzona); an existing one keeps its stock (the caller books the difference). Cena is the
+-- delivery's purchase price. p_Nowa: the line was just inserted, so it can have no delivery yet. A delivery that other
+-- lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the cost of
+-- the units issued from the delivery (except those valued at a fixed price), and on to the receipts of the transfers
+-- that moved them.
 CREATE OR REPLACE FUNCTION sp_KsiegujPozycje_DaneDostawy(p_UID citext, p_Linia tblDokTransSzcz, c record,
                                                          p_Kier char(1), p_Utworz boolean, p_Nowa boolean,
                                                          OUT Utworzona boolean, OUT Cena numeric)
