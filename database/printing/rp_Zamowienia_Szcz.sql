@@ -1,7 +1,9 @@
 -- The lines of a customer order for its printouts, in their order numbers: the item with its name, unit (and its
--- number of decimals) and KWiU code, the quantity ordered and already realised, the prices and the discount, the net
--- price after it, the values of the line after the discount rounded to grosze, and the weights and pallets the
--- quantity makes in the item's bulk packages.
+-- number of decimals) and KWiU code, the quantity ordered and already realised, the prices and the discount, and the
+-- line valued as the invoice issued from the order will value it: the net price after the discount to the grosz
+-- (Fn_CenaPoRabacie), the quantity at that price (Fn_Zest_WartoscLinii), the line's VAT of that value at its rate
+-- (Fn_PodatekStawki) and the gross as their sum; then the weights and pallets the quantity makes in the item's bulk
+-- packages.
 DROP FUNCTION IF EXISTS rp_Zamowienia_Szcz(varchar);
 CREATE OR REPLACE FUNCTION rp_Zamowienia_Szcz(p_UID varchar)
 RETURNS TABLE (Lp integer, PozZam text, WK integer, Indeks text, IndeksKlienta text, Nazwa text, JM text,
@@ -13,12 +15,9 @@ SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT (row_number() OVER (ORDER BY lpad(coalesce(s.PozZam, ''), 5), s.UID))::integer, s.PozZam::text,
            s.WK::integer, s.Indeks::text, s.IndeksKlienta::text, t.Nazwa::text, t.JM::text, s.IloscZamawiana,
            coalesce(s.IloscZrealizowana, 0), s.CenaZbytuNetto, s.CenaZbytuBrutto, s.UpustProcent,
-           round(s.IloscZamawiana * s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
-           round(s.IloscZamawiana * s.CenaZbytuBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
+           w.netto, w.netto + w.vat,
            s.DataReal::date, nullif(t.KWiU, '')::text, coalesce(j.Precyzja, 3)::integer, t.VAT::text,
-           round(s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
-           round(s.IloscZamawiana * s.CenaZbytuBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
-               - round(s.IloscZamawiana * s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
+           Fn_CenaPoRabacie(s.CenaZbytuNetto, s.UpustProcent), w.vat,
            CASE WHEN coalesce(t.IloscWOpakZb, 0) > 0
                 THEN round(s.IloscZamawiana / t.IloscWOpakZb * coalesce(t.OpZb_WagaNetto, 0), 3) ELSE 0 END,
            CASE WHEN coalesce(t.IloscWOpakZb, 0) > 0
@@ -30,6 +29,8 @@ SET search_path = pg_catalog, public, pg_temp AS $$
     FROM tblZamowieniaSzcz s
     LEFT JOIN tblKartOp t ON t.WK = s.WK AND t.Indeks = s.Indeks
     LEFT JOIN tslJednostkaMiary j ON j.JM = t.JM
+    CROSS JOIN LATERAL (SELECT Fn_Zest_WartoscLinii(s.IloscZamawiana, s.CenaZbytuNetto, s.UpustProcent, 1) AS netto) n
+    CROSS JOIN LATERAL (SELECT n.netto, Fn_PodatekStawki(n.netto, coalesce(Fn_StawkaVAT(t.VAT), 0), false) AS vat) w
     WHERE s.MainUID = p_UID::citext
     ORDER BY lpad(coalesce(s.PozZam, ''), 5), s.UID;
 $$;

@@ -1,7 +1,8 @@
 -- Headers of stock documents as every stock-document printout reads them: the code's name and symbol, the number,
 -- the accounting period the date falls in (SymbolOk), the party with its country and payer, the internal
 -- recipient, both warehouses of a transfer (the source first: for an issue this warehouse, for a receipt the
--- other one), the currency table and the code's footer definition. The named views of the printouts read this.
+-- other one), the currency table, the code's footer definition and whether the sales document the stock document is
+-- bound to states its values by gross prices (a receipt: CenyBrutto). The named views of the printouts read this.
 DROP VIEW IF EXISTS vDokumentSprzedazy_Nagl, vDokumentZakupu_Nagl, vDokumentRW_Nagl, vDokumentMM_Nagl,
     vDokumentPMM_Nagl, vDokumentPW_nagl, vRozchodWgObcych_Nagl;
 DROP VIEW IF EXISTS vDokumentMag_Nagl;
@@ -19,7 +20,8 @@ SELECT dt.UID, dt.Nr_Mag, dt.Nr_dokum AS Nr_Dokum, Fn_OkresSpraw(dt.Data_wystawi
        md.Ulica AS UlicaMagDoc,
        p.IDOdbiorcy AS IDPlatnika, p.Nazwa_Firmy AS NazwaPlat, p.Kod_Pocztowy AS KodPocztPlat,
        p.Miasto AS MiastoPlat, p.Ulica AS UlicaPlat, p.NIP AS NIPPlat,
-       k.ID_UKlienta, dt.Zamowienie AS ZAMOWIENIE, dt.ZamowienieZDnia
+       k.ID_UKlienta, dt.Zamowienie AS ZAMOWIENIE, dt.ZamowienieZDnia,
+       Fn_TypDokSprzBrutto(ds.Typ) AS CenyBrutto
 FROM tblDokTrans dt
 JOIN tslKodyDok kd ON kd.Nr_Mag = dt.Nr_Mag AND kd.KodDok = dt.KodDok
 JOIN tslMagazyn m ON m.Nr_Mag = dt.Nr_Mag

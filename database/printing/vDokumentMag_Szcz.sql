@@ -1,7 +1,9 @@
 -- Lines of stock documents as every stock-document printout reads them. Document prices: the net and gross prices
--- after the line's discount rounded to the grosz, the net value of the quantity, the gross value as the net value
--- with its tax, and WartoscTowaruBruttoOdch the gross value reckoned from the gross price (their difference is the
--- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements
+-- after the line's discount rounded to the grosz (Fn_CenaPoRabacie), the values as the sales document the stock
+-- document is bound to states them: the net value of the quantity (Fn_Zest_WartoscLinii) and the gross value as the
+-- net value with its tax (Fn_PodatekStawki), or, bound to a gross-priced document (a receipt), the gross value of the
+-- quantity at the gross price and the net value with the tax taken out of it; WartoscTowaruBruttoOdch is the gross
+-- value reckoned from the gross price (their difference is the printed deviation, none for a receipt's issue). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements
 -- (found by the line's key byte for byte, which their index serves: a case-insensitive look-up would read them all),
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
 -- quantity are those of the line's own code, the quantity in that code's unit as the line keeps it; a line without
@@ -17,14 +19,13 @@ DROP VIEW IF EXISTS vDokumentMag_Szcz;
 CREATE VIEW vDokumentMag_Szcz AS
 SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS IloscBrutto, abs(s.IloscNetto) AS IloscNetto,
        ko.JM, c.netto AS Cena, c.netto AS CenaTowaruNetto, w.netto AS WartoscTowaruNetto, s.VAT,
-       c.brutto AS CenaBrutto, c.brutto AS CenaTowaruBrutto,
-       w.netto + round(w.netto * Fn_StawkaVAT(s.VAT) / 100, 2) AS WartoscTowaruBrutto,
+       c.brutto AS CenaBrutto, c.brutto AS CenaTowaruBrutto, w.brutto AS WartoscTowaruBrutto,
        round(c.brutto * q.ilosc, 2) AS WartoscTowaruBruttoOdch,
        coalesce(s.UpustProcent, 0) AS UpustProcent, dt.Waluta,
        least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer AS Precyzja,
        z.cena AS CenaZakupu, z.netto AS WartoscZakupuNetto,
        round(z.cena * (100 + Fn_StawkaVAT(s.VAT)) / 100, 2) AS CenaZakupuBrutto,
-       z.netto + round(z.netto * Fn_StawkaVAT(s.VAT) / 100, 2) AS WartoscZakupuBrutto,
+       z.netto + Fn_PodatekStawki(z.netto, Fn_StawkaVAT(s.VAT), false) AS WartoscZakupuBrutto,
        round(round(z.cena * (100 + Fn_StawkaVAT(s.VAT)) / 100, 2) * q.ilosc, 2) AS WartoscZakupuBruttoOdch,
        s.Kolor, s.TerminPrzydDoSpoz, s.NrZlecenia AS NrZLecenia, s.NrZezwSanepidu, ko.KodKreskowy, s.Regal,
        row_number() OVER (PARTITION BY s.UID_MainTab ORDER BY s.Aktualizacja, s.UID) AS LP, s.Aktualizacja,
@@ -41,6 +42,7 @@ SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS Ilosc
        coalesce(kb.NrPartii, s.NrPartiiWpr) AS NrSerii
 FROM tblDokTransSzcz s
 LEFT JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
+LEFT JOIN tblDokSprzedazy ds ON ds.UID = dt.UID_DokSprzedazy
 LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
 LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
 LEFT JOIN LATERAL (SELECT max(o.ObcyIndeks) AS ObcyIndeks, max(o.ObcyIndeksNazwa) AS ObcyIndeksNazwa,
@@ -55,9 +57,14 @@ LEFT JOIN LATERAL (SELECT max(o.ObcyIndeks) AS ObcyIndeks, max(o.ObcyIndeksNazwa
 LEFT JOIN tslJednostkaMiary jmo ON jmo.JM = oi.ObcyIndeksJM
 LEFT JOIN tblKartStanB kb ON kb.UID_MainTab = s.WybranaDostawaUID
 CROSS JOIN LATERAL (SELECT abs(s.IloscBrutto) AS ilosc) q
-CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS netto,
-                           round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS brutto) c
-CROSS JOIN LATERAL (SELECT round(c.netto * q.ilosc, 2) AS netto) w
+CROSS JOIN LATERAL (SELECT Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS netto,
+                           Fn_CenaPoRabacie(s.CenaBrutto, s.UpustProcent) AS brutto) c
+CROSS JOIN LATERAL (SELECT coalesce(Fn_TypDokSprzBrutto(ds.Typ), false) AS zBrutto,
+                           Fn_Zest_WartoscLinii(q.ilosc, CASE WHEN Fn_TypDokSprzBrutto(ds.Typ) THEN s.CenaBrutto
+                                                              ELSE s.Cena END, s.UpustProcent, 1) AS wartosc) w0
+CROSS JOIN LATERAL (SELECT w0.wartosc, Fn_PodatekStawki(w0.wartosc, Fn_StawkaVAT(s.VAT), w0.zBrutto) AS podatek) v
+CROSS JOIN LATERAL (SELECT CASE WHEN w0.zBrutto THEN v.wartosc - v.podatek ELSE v.wartosc END AS netto,
+                           CASE WHEN w0.zBrutto THEN v.wartosc ELSE v.wartosc + v.podatek END AS brutto) w
 CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
                     WHERE a.LiniaC = s.UID::text) a
 CROSS JOIN LATERAL (SELECT CASE WHEN a.koszt IS NOT NULL AND q.ilosc <> 0 THEN round(a.koszt / q.ilosc, 4)

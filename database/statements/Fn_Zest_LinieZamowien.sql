@@ -1,7 +1,7 @@
 -- The lines of customer orders still to be realised (waiting or in progress) with what is left of them, their
--- realisation date (the order's date and term) and the value of what is left, as the invoice issued from it will
--- state it: the quantity at the net price after the line's discount, to the grosz (Fn_Zest_WartoscLinii), and that
--- with its tax at the item's rate (Fn_PodatekStawki); with p_Jak 1 each line is followed by
+-- realisation date (the order's date and term) and the value of what is left, as the invoice issued from the order
+-- will value it: the quantity at the net price after the line's discount (Fn_Zest_WartoscLinii), and that with the
+-- VAT of its item's rate (Fn_PodatekStawki); with p_Jak 1 each line is followed by
 -- the components of its item (card indexes p_SklOd/p_SklDo as ranges; p_Bez 1 leaves out components of no share of
 -- the price), marked by RW and valued at their share. Warehouse, main card indexes (ranges), items and the item mask
 -- filter the lines; the client filters of Fn_Zest_KlientWFiltrze the orders.
@@ -19,7 +19,7 @@ AS $$
         SELECT z.Nr, z.Data::date AS dz, z.Status, (z.Data + make_interval(days => z.TerminRealizacji))::date AS dd,
                z.IDOdbiorcy, coalesce(k.IDPlatnika, z.IDOdbiorcy) AS plat, s.NrMag, s.WK, s.Indeks, s.UID,
                s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0) AS il, s.CenaZbytuNetto, s.UpustProcent,
-               coalesce(Fn_StawkaVAT(ko.VAT), 0) AS st
+               coalesce(Fn_StawkaVAT(ko.VAT), 0) AS stawka
           FROM tblZamowienia z
           JOIN tblZamowieniaSzcz s ON s.MainUID = z.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
@@ -37,7 +37,7 @@ AS $$
                                       p_Segment, p_Akwizytorzy, p_Trasa, p_Region)
     ),
     v AS (
-        SELECT l.*, n.wn, n.wn + Fn_PodatekStawki(n.wn, l.st, false) AS wb
+        SELECT l.*, n.wn, n.wn + Fn_PodatekStawki(n.wn, l.stawka, false) AS wb
           FROM l CROSS JOIN LATERAL (SELECT Fn_Zest_WartoscLinii(l.il, l.CenaZbytuNetto, l.UpustProcent, 1) AS wn) n
     )
     SELECT v.Nr, v.dz, v.Status, v.dd, v.IDOdbiorcy, v.plat, v.NrMag, v.WK, ''::varchar, v.Indeks, v.il, v.wn,

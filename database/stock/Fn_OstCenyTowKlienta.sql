@@ -1,6 +1,6 @@
 -- The prices at which a client last received an item, newest first (the ten latest issue lines in the currency
 -- asked; an empty currency of a header counts as the home currency): the net price, the discount and the price
--- after it.
+-- after it as the line is valued at (Fn_CenaPoRabacie).
 CREATE OR REPLACE FUNCTION Fn_OstCenyTowKlienta(p_WK integer, p_Indeks text, p_IDOdbiorcy integer, p_Waluta text)
 RETURNS TABLE (Cena numeric, Waluta varchar, UpustProcent numeric, CenaPoUpuscie numeric,
                Data_Wystawienia date)

@@ -100,6 +100,29 @@ TEST_F(WymianaUi, TextExportIsWrittenByteForByte) {
     EXPECT_TRUE(u.contains("S|A|Towar A|szt|2.500|3.00|7.50|23|1.26\r\n")) << u.constData();
 }
 
+// The issue of a receipt totals in its header the net the receipt states, its VAT taken out of the gross: 7 A at
+// 2.44 net, 3.00 gross is 21.00 with 3.93 VAT, so 17.07 (from net 17.08); its line keeps its net price and value.
+TEST_F(WymianaUi, TheTextExportOfAReceiptsIssueTotalsTheReceiptsNet) {
+    const QString par =
+        db().scalar(QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, NrDokumentu, DataWystawienia, "
+                                   "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES (1, 'Paragon', 31, "
+                                   "'2024-03-06', '2024-03-06', 1, 'gotówka', '2024-03-06') RETURNING UID"))
+            .toString();
+    const QString wz = doc(1, 201, QStringLiteral("2024-03-06"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 1 WHERE UID = ?"), {wz});
+    const QString l = line(wz, QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("2.44"), 1, dostawa);
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET CenaBrutto = 3.00 WHERE UID = ?"), {l});
+    const auto naglowek = [&] {
+        const std::optional<QByteArray> t = DokumentTXT(db(), wz, true);
+        EXPECT_TRUE(t.has_value());
+        return t ? t->split('\n').value(1) : QByteArray();
+    };
+    EXPECT_TRUE(naglowek().contains("|1|17.08|")) << naglowek().constData() << " unbound: the lines' net";
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {par, wz});
+    EXPECT_TRUE(naglowek().contains("|1|17.07|")) << naglowek().constData();
+    EXPECT_TRUE(DokumentTXT(db(), wz, true)->contains("S|A|Towar A|szt|7.000|2.44|17.08|23|")) << "the line as it is";
+}
+
 TEST_F(WymianaUi, TextExportWritesNothingWithoutClientOrLinesOrAnswer) {
     odpowiedz = file(QStringLiteral("x.txt"));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 77 WHERE UID = ?"), {wydanie});

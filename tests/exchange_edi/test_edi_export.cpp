@@ -368,6 +368,99 @@ TEST_F(EdiTest, DiscountedLinesAndTotalsAreTheInvoicesOwn) {
     EXPECT_EQ(lines(figures(kor)), lines(ref));
 }
 
+// A correction's totals and tax lines are the correction's own: each rate's VAT is the VAT of the rate's difference,
+// as the document and its register state it, never the difference of the two states' VAT, which may part from it by a
+// grosz; the amount in words is that gross. A net invoice at 8 % and exempt, and a gross-priced one.
+TEST_F(EdiTest, CorrectionStatesTheVatOfEachRatesDifferenceAsTheDocumentDoes) {
+    struct Line {
+        QString indeks, vat, netto, brutto, upust, before, after;
+    };
+    const struct {
+        const char* name;
+        QString invoiceKind, correctionKind;
+        QList<Line> lines;
+        // Per rate "rate:correction net/VAT", then the correction's totals and its gross in words.
+        QStringList rates;
+        QString net, vat, gross, words;
+    } cases[] = {
+        // 7 × 1.9990 less 7.5 % = 7 × 1.85 corrected to 4: −5.55, its VAT −0.44 (the states' VAT 1.04 and 0.59 part by
+        // 0.45); 9 × 2.2222 less 33.33 % = 9 × 1.48 exempt corrected to 0: −13.32.
+        {"net",
+         "FaVat",
+         "FaKor",
+         {{"V8", "8", "1.9990", "2.1589", "7.5", "7", "4"}, {"VZW", "zw", "2.2222", "2.2222", "33.33", "9", "0"}},
+         {"8.00:-5.55/-0.44", "0.00:-13.32/0.00"},
+         "-18.87",
+         "-0.44",
+         "-19.31",
+         "DZIEWIĘTNAŚCIE 31/100"},
+        // Gross prices: 12.4567 less 5 % = 11.83, 2 corrected to 1: −11.83 gross, its VAT −0.88 (the states' 1.75 and
+        // 0.88 part by 0.87), net −10.95.
+        {"gross",
+         "FaVatPar",
+         "FaKorPar",
+         {{"V8", "8", "11.5340", "12.4567", "5", "2", "1"}},
+         {"8.00:-10.95/-0.88"},
+         "-10.95",
+         "-0.88",
+         "-11.83",
+         "JEDENAŚCIE 83/100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wz1 = issue(5, day(3, 11));
+        QStringList ids;
+        for (const Line& l : c.lines)
+            ids << saleLine(wz1, l.indeks, l.before, l.netto, l.brutto, l.vat, 1, l.upust);
+        TAutoDokSprz f = invoiceRequest(wz1, dmy(3, 11));
+        f.typ = c.invoiceKind;
+        const QString fv1 = AutoCreateDokSprz(db(), f);
+        const QString kor = issue(5, day(3, 20));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_Typ = ?, DokSprz_NrDok = 'W/901', DokSprz_UID = ?, "
+                                 "DokSprz_DataWyst = ? WHERE UID = ?"),
+                  {c.invoiceKind, fv1, day(3, 11), kor});
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const Line& l = c.lines[i];
+            saleLine(kor, l.indeks, l.before, l.netto, l.brutto, l.vat, -1, l.upust, ids[i]);
+            saleLine(kor, l.indeks, l.after, l.netto, l.brutto, l.vat, 1, l.upust, ids[i]);
+        }
+        TAutoDokSprz k = invoiceRequest(kor, dmy(3, 20));
+        k.typ = c.correctionKind;
+        k.przyczynaKorekty = QStringLiteral("Zwrot");
+        const QString uid = AutoCreateDokSprz(db(), k);
+        ASSERT_FALSE(uid.isEmpty());
+
+        // The document's own totals, which its printout, register and receivables show.
+        const QStringList doc = totals(uid);
+        Currency net, vat, gross;
+        for (const DbRow& r : DokSprzedazySuma(db(), uid)) {
+            net += *r.money(QStringLiteral("WartoscNetto"));
+            vat += *r.money(QStringLiteral("WartoscVAT"));
+            gross += *r.money(QStringLiteral("WartoscBrutto"));
+        }
+        EXPECT_EQ((net.toFixed(2) + ' ' + vat.toFixed(2) + ' ' + gross.toFixed(2)).toStdString(),
+                  (c.net + ' ' + c.vat + ' ' + c.gross).toStdString())
+            << doc.join(QLatin1Char(' ')).toStdString();
+
+        const QStringList got = exported(uid);
+        const QString s = QStringLiteral("Document-Invoice/Invoice-Summary/");
+        for (const QString& e : {s + "CorrectionTotalNetAmount=" + c.net, s + "CorrectionTotalTaxableBasis=" + c.net,
+                                 s + "CorrectionTotalTaxAmount=" + c.vat, s + "CorrectionTotalGrossAmount=" + c.gross,
+                                 s + "GrossAmountInWords=" + c.words})
+            EXPECT_TRUE(got.contains(e)) << e.toStdString() << "\n" << lines(got.filter(s));
+        QStringList rates;
+        const QStringList rate = got.filter(s + "Tax-Summary/Tax-Summary-Line/TaxRate=");
+        const QStringList taxable = got.filter(QStringLiteral("/CorrectionTaxableAmount="));
+        const QStringList tax = got.filter(QStringLiteral("Tax-Summary-Line/CorrectionTaxAmount="));
+        ASSERT_EQ(rate.size(), taxable.size());
+        ASSERT_EQ(rate.size(), tax.size());
+        for (int i = 0; i < rate.size(); ++i)
+            rates << rate[i].section(QLatin1Char('='), 1) + QLatin1Char(':') + taxable[i].section(QLatin1Char('='), 1) +
+                         QLatin1Char('/') + tax[i].section(QLatin1Char('='), 1);
+        EXPECT_EQ(rates.join(QLatin1Char(' ')).toStdString(), c.rates.join(QLatin1Char(' ')).toStdString());
+    }
+}
+
 TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {
     const QString wz1 = issue(5, day(3, 11));
     saleLine(wz1, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.80"),

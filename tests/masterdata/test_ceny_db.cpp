@@ -1,5 +1,6 @@
 // Prices, recipes, standard prices, promotions and serial numbers against the real server.
 #include "TestDb.h"
+#include "U_CenaPoRabacie.h"
 #include "U_CenyDb.h"
 #include "U_DbError.h"
 #include "U_RecepturyDb.h"
@@ -203,6 +204,31 @@ TEST_F(CenyDbTest, PromotionPricesToTheGrosz) {
             C(c.po));
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT min(LiczenieRabatu) FROM tslPromocjeSzcz")).toInt(), 1);
+}
+
+// The program's price after a discount is the database's, pair for pair, over two-decimal and four-decimal prices
+// and discounts of two decimals, where a discount rounded before the price once made 6.72 less 3.2 % 6.51 (the line
+// is valued at 6.50).
+TEST_F(CenyDbTest, PriceAfterDiscountIsTheDatabasesForEveryPair) {
+    const DbRows rows = db().exec(QStringLiteral(R"(
+        WITH c (cena) AS (SELECT (generate_series(1, 3000, 17) / 100.0)::numeric(19, 2)
+                          UNION SELECT (generate_series(1, 200000, 1999) / 10000.0)::numeric(19, 4)
+                          UNION VALUES (6.72), (1.999), (12.4567)),
+             r (rabat) AS (SELECT (generate_series(0, 10000, 13) / 100.0)::numeric(7, 2)
+                           UNION VALUES (3.2), (7.5), (33.33), (100))
+        SELECT c.cena::text AS c, r.rabat::text AS r, Fn_CenaPoRabacie(c.cena, r.rabat)::text AS po FROM c CROSS JOIN r)"));
+    ASSERT_GT(rows.size(), 100000);
+    int roznych = 0;
+    for (const DbRow& w : rows) {
+        const Currency po =
+            CenaPoRabacie(Currency::parse(w.str(QStringLiteral("c"))), Currency::parse(w.str(QStringLiteral("r"))));
+        if (po != Currency::parse(w.str(QStringLiteral("po"))) && ++roznych <= 5)
+            ADD_FAILURE() << w.str(QStringLiteral("c")).toStdString() << " less "
+                          << w.str(QStringLiteral("r")).toStdString() << "%: " << po.toString().toStdString()
+                          << ", the database " << w.str(QStringLiteral("po")).toStdString();
+    }
+    EXPECT_EQ(roznych, 0) << "of " << rows.size();
+    EXPECT_EQ(CenaPoRabacie(C("6.72"), C("3.2")), C("6.50"));
 }
 
 // A three-level recipe exploded with its quantities multiplied exactly; a recipe containing itself, directly or

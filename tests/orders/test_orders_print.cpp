@@ -105,8 +105,9 @@ TEST_F(OrdersPrint, TheProFormaPrintsPayerVatByRateSubtotalsAndTheAmountInWords)
     EXPECT_TRUE(t.contains(QStringLiteral("PŁATNIK: (1) Hurtownia Łąka")));
     EXPECT_TRUE(t.contains(QStringLiteral("NIP:111-111-11-11")));
     EXPECT_TRUE(t.contains(QStringLiteral("10.71.11"))) << "the KWiU code under the item";
-    // A: 12 x 12.50 = 150.00 at 23% (two lines: one subtotal); C: 8 x 6.00 less 10% = 43.20 at 8%.
-    EXPECT_TRUE(t.contains(QStringLiteral("R-M: 12 150,00 184,56"))) << t.toStdString();
+    // A: 12 x 12.50 = 150.00 at 23% (two lines: one subtotal, each line's gross its net with its VAT, 153.75 and
+    // 30.75); C: 8 x 6.00 less 10% = 43.20 at 8%.
+    EXPECT_TRUE(t.contains(QStringLiteral("R-M: 12 150,00 184,50"))) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("R-M:")), 1) << "C is on one line";
     EXPECT_TRUE(t.contains(QStringLiteral("23 150,00 34,50 184,50"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("8 43,20 3,46 46,66"))) << t.toStdString();
@@ -118,6 +119,76 @@ TEST_F(OrdersPrint, TheProFormaPrintsPayerVatByRateSubtotalsAndTheAmountInWords)
     rep.Hooks.message = [this](int, const QString& m, const QString&) { m_messages << m; };
     rep.QR->Load(QStringLiteral("TR_ProForma_1"), QStringLiteral("TR_ProForma_1"), 1);
     EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+// An order is valued as the invoice issued from it: each line at its net price after the discount to the grosz, each
+// rate's VAT once from its sum. 12 C at 2.49 less 3 % is 12 × 2.42 = 29.04 (gross 31.36 at 8 %), 10 A at 9.99 less
+// 5 % is 10 × 9.49 = 94.90 (116.73 at 23 %). The pro forma and the confirmation as printed, the order's lines, VAT
+// summary and totals (which its window shows) and the client's open orders, each against the invoice's own figures.
+TEST_F(OrdersPrint, TheOrderIsValuedAsTheInvoiceIssuedFromIt) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblZamowieniaSzcz SET Indeks = 'C', IloscZamawiana = 12, CenaZbytuNetto = 2.49, CenaZbytuBrutto = 2.69,
+                                     UpustProcent = 3 WHERE PozZam = '0002';
+        UPDATE tblZamowieniaSzcz SET IloscZamawiana = 10, CenaZbytuNetto = 9.99, CenaZbytuBrutto = 12.29,
+                                     UpustProcent = 5 WHERE PozZam = '0001';
+    )"));
+    receipt(1, day(1, 2).toString(Qt::ISODate), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("C"));
+    const auto rows = [this](const QString& sql, const QVariantList& args = {}) {
+        QStringList out;
+        for (const DbRow& r : db().exec(sql, args))
+            out << r.str(QStringLiteral("r"));
+        return out;
+    };
+    // What is left to realise of the open order, before anything is issued.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SumaZamowien::text AS r FROM an_ZamowieniaOdbiorcy(1, 5)")),
+              QStringList{QStringLiteral("123.94")});
+    // The open lines the statements of orders list.
+    EXPECT_EQ(rows(QStringLiteral("SELECT sum(WartNetto) || ' ' || sum(WartBrutto) AS r FROM Fn_Zest_LinieZamowien(1, "
+                                  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                  "NULL, NULL, 0, 0)")),
+              QStringList{QStringLiteral("123.94 148.09")});
+
+    // The issue of the whole order at its prices and discounts, and the invoice of it.
+    db().exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', '{WZ-Z}', 201, current_date, (SELECT jsonb_agg("
+                             "jsonb_build_object('UID', UID, 'Ilosc', IloscZamawiana::text, 'Cena', "
+                             "CenaZbytuNetto::text)) FROM tblZamowieniaSzcz WHERE MainUID = '{ZAM-1}'))"));
+    const QString fv = db().scalar(QStringLiteral("SELECT sp_AutoCreateDokSprz(1, 'FaVat', '{WZ-Z}', 0, current_date, "
+                                                  "current_date, 'przelew', 14, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                                  "NULL, 0, NULL)"))
+                           .toString();
+    ASSERT_FALSE(fv.isEmpty());
+    // The invoice's lines as its printout states them and its totals by rate.
+    const QStringList linie = rows(QStringLiteral("SELECT Indeks || ' ' || CenaR || ' ' || WTN || ' ' || WTB AS r "
+                                                  "FROM rp_DokSprzedazy_Szcz_sf(?, 0, 1) ORDER BY Indeks"),
+                                   {fv});
+    EXPECT_EQ(linie, QStringList({"A 9.49 94.90 116.73", "C 2.42 29.04 31.36"}));
+    const QStringList stawki = rows(QStringLiteral("SELECT trim(VAT) || ' ' || WartoscNetto || ' ' || WartoscVAT || "
+                                                   "' ' || WartoscBrutto AS r FROM sp_DokSprzedazySuma(?) ORDER BY 1"),
+                                    {fv});
+    EXPECT_EQ(stawki, QStringList({"23 94.90 21.83 116.73", "8 29.04 2.32 31.36"}));
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT Indeks || ' ' || CenaRealNetto::numeric(19, 2) || ' ' || WartoscNetto || ' ' "
+                                  "|| WartoscBrutto AS r FROM rp_Zamowienia_Szcz('{ZAM-1}') ORDER BY Indeks")),
+              linie);
+    EXPECT_EQ(rows(QStringLiteral("SELECT trim(VAT) || ' ' || Netto || ' ' || WartoscVAT || ' ' || Brutto AS r "
+                                  "FROM rp_Zamowienia_VAT('{ZAM-1}') ORDER BY 1")),
+              stawki);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT WartoscNetto || ' ' || WartoscVat || ' ' || WartoscBrutto AS r "
+                            "FROM sp_PodsumowanieZamowienia('{ZAM-1}')")),
+        rows(QStringLiteral("SELECT sum(WartoscNetto) || ' ' || sum(WartoscVAT) || ' ' || sum(WartoscBrutto) AS r "
+                            "FROM sp_DokSprzedazySuma(?)"),
+             {fv}));
+
+    // As printed: the lines' price after the discount and values, the VAT summary and the totals.
+    const QString proForma = pdf(QStringLiteral("TR_ProForma_1"));
+    for (const char* t : {"2,42 29,04 8 2,32 31,36", "9,49 94,90 23 21,83 116,73", "8 29,04 2,32 31,36",
+                          "23 94,90 21,83 116,73", "Do zapłaty: 148,09 ZŁ"})
+        EXPECT_TRUE(proForma.contains(QString::fromUtf8(t))) << t << "\n" << proForma.toStdString();
+    const QString potwierdzenie = pdf(QStringLiteral("TR_Zamowienie"));
+    EXPECT_TRUE(potwierdzenie.contains(QStringLiteral("RAZEM: netto 123,94 VAT 24,15 brutto 148,09")))
+        << potwierdzenie.toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
 }
 
 // Exempt and 0 % are two rows of the VAT summary, as on the invoice; the column titles stand apart; amounts group

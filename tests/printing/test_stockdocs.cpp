@@ -132,6 +132,52 @@ TEST_F(StockDocTest, AnIssueWithItemSubtotalsBarcodesAndPurchasePrices) {
     EXPECT_TRUE(laidOut().contains(QStringLiteral("Wydruk wg cen ewidencyjnych")));
 }
 
+// The issue of a receipt states the receipt's values: each rate's VAT taken out of its gross sum, the lines' net
+// values out of their gross ones, and no deviation. 7 A at 2.44 net, 3.00 gross (23 %) is 21.00 gross, of which 3.93
+// VAT, 17.07 net (from net it would be 17.08 and 21.01, 0.01 off); 3 K at 4.63 net, 5.00 gross (8 %) is 15.00, 1.11
+// VAT, 13.89 net. The same issue bound to a VAT invoice is reckoned from net, with its deviation.
+TEST_F(StockDocTest, AReceiptsIssueStatesTheReceiptsVatOutOfItsGross) {
+    const QString par = sale(QStringLiteral("Paragon"), 31);
+    const QString wz = boundIssue(par);
+    saleLine(wz, QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("2.44"), QStringLiteral("23"));
+    saleLine(wz, QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("4.63"), QStringLiteral("8"));
+    const auto rows = [this, &wz](const QString& sql) {
+        QStringList out;
+        for (const DbRow& r : db().exec(sql, {wz}))
+            out << r.str(QStringLiteral("r"));
+        return out;
+    };
+    const QString vat = QStringLiteral("SELECT trim(VAT) || ' ' || SumaTowaruNetto || ' ' || SumaTowaruBrutto AS r "
+                                       "FROM vDokumentSprzedazy_VAT WHERE UID_MainTab = ? ORDER BY 1");
+    const QString templ = QStringLiteral("SELECT trim(VAT) || ' ' || WartoscNetto || ' ' || KwotaVAT || ' ' || "
+                                         "WartoscBrutto AS r FROM sp_DokMag_vat(?, false, false) ORDER BY 1");
+    EXPECT_EQ(rows(vat), QStringList({"23 17.07 21.00", "8 13.89 15.00"}));
+    EXPECT_EQ(rows(templ), QStringList({"23 17.07 3.93 21.00", "8 13.89 1.11 15.00"}));
+    // The receipt's own totals are the same.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(trim(VAT) || ' ' || WartoscNetto || ' ' || WartoscVAT || "
+                                         "' ' || WartoscBrutto, ', ' ORDER BY 1) FROM sp_DokSprzedazySuma(?)"),
+                          {par})
+                  .toString(),
+              QStringLiteral("23 17.07 3.93 21.00, 8 13.89 1.11 15.00"));
+    print(QStringLiteral("TR_DokSprzedazy_1"), params(201, number(wz)));
+    QString t = laidOut();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    for (const char* s :
+         {"Towar A 7 szt 2,44 17,07 23 3,00 21,00", "ZŁ 30,96 ZŁ 36,00", "23 17,07 3,93 21,00", "8 13,89 1,11 15,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("ODCHYLENIE"))) << t.toStdString();
+
+    // Bound to a net-priced invoice instead: from net, and the deviation of the gross prices.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"),
+              {sale(QStringLiteral("FaVat"), 32), wz});
+    EXPECT_EQ(rows(vat), QStringList({"23 17.08 21.01", "8 13.89 15.00"}));
+    EXPECT_EQ(rows(templ), QStringList({"23 17.08 3.93 21.01", "8 13.89 1.11 15.00"}));
+    print(QStringLiteral("TR_DokSprzedazy_1"), params(201, number(wz)));
+    t = laidOut();
+    EXPECT_TRUE(t.contains(QStringLiteral("ZŁ 30,97 ZŁ 36,01"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ODCHYLENIE: ZŁ 0,01"))) << t.toStdString();
+}
+
 TEST_F(StockDocTest, EveryMemberPrintsItsPartiesAndColumns) {
     db().execScript(QStringLiteral(R"(
         INSERT INTO tslOdbWew (IDOdbWew, Nazwa) VALUES (4, 'Dział produkcji');

@@ -283,9 +283,10 @@ TEST_F(SalesToolsTest, OrderPrintoutReadsHeaderAndLines) {
                      .join(QLatin1Char(' '));
     const QString jm =
         db().scalar(QStringLiteral("SELECT JM FROM tblKartOp WHERE WK = 1 AND Indeks = 'V23'")).toString();
-    // 10 × 10.00 less 10% = 90.00 (110.70 gross); 3 × 1.115 = 3.345 → 3.35 with no discount.
+    // 10 × 10.00 less 10% = 90.00 (110.70 gross); 3 × 1.115 with no discount is valued as its invoice will value it,
+    // at the price to the grosz: 3 × 1.12 = 3.36 (3.63 with its 8 %).
     EXPECT_EQ(lines, (QStringList{QStringLiteral("1 V23 n %1 10.000 10.000 90.00 110.70").arg(jm),
-                                  QStringLiteral("2 V8 n %1 3.000 1.115 3.35 3.60").arg(jm)}));
+                                  QStringLiteral("2 V8 n %1 3.000 1.115 3.36 3.63").arg(jm)}));
 }
 
 // it is invoiced, and the receivables with their closing total row.
@@ -313,8 +314,9 @@ TEST_F(SalesToolsTest, ClientAnalysisReadsOrdersAndProductionOrders) {
     for (const DbRow& r : zam)
         z << r.str(QStringLiteral("Nr")) + QLatin1Char('=') + r.money(QStringLiteral("SumaZamowien"))->toFixed(2) +
                  QLatin1Char(' ') + r.str(QStringLiteral("WalutaZamowien"));
-    // ZK/1: 6 × 10.00 less 10% = 54.00 and 3 × 1.115 = 3.345 → 3.35; ZK/3 is realised.
-    EXPECT_EQ(z, (QStringList{"ZK/1=57.35 ZŁ", "ZK/2=5.00 EUR"}));
+    // ZK/1: 6 × 10.00 less 10% = 54.00 and 3 × 1.115, at the price to the grosz as its invoice, 3 × 1.12 = 3.36;
+    // ZK/3 is realised.
+    EXPECT_EQ(z, (QStringList{"ZK/1=57.36 ZŁ", "ZK/2=5.00 EUR"}));
     EXPECT_EQ(zam.first().date(QStringLiteral("DataReal")), QDate(2026, 3, 11));
 
     // Z1: 2 of its V23 invoiced at the order's 100.00 (invoice price 90.00); Z2: 5 V8 invoiced; 1 V23 issued but not

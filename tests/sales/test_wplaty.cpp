@@ -280,6 +280,56 @@ TEST_F(Wplaty, ForeignCurrencyLineIsConverted) {
     EXPECT_EQ(zostalo(QStringLiteral("{EUR}")), QStringLiteral("122.67")) << "counted in the document's currency";
 }
 
+// A line paying an invoice a correction took part of proposes what is still owed: 4 × 15,00 at 23 % is 73,80, its
+// correction of one piece takes 18,45 off, so 55,35; once the correction's own 18,45 is refunded on it, the invoice
+// owes its 73,80 again. The register's own remaining debt of each document stays its own.
+TEST_F(Wplaty, AnInvoiceProposesWhatItsCorrectionLeavesOwed) {
+    const QString wz = issue(5, day(3, 10));
+    const QString linia = saleLine(wz, QStringLiteral("V23"), QStringLiteral("4"), QStringLiteral("15.00"),
+                                   QStringLiteral("18.45"), QStringLiteral("23"));
+    const QString fv = invoiceOf(wz, day(3, 10));
+    const QString kor = issue(5, day(3, 12));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_Typ = 'FaVat', DokSprz_UID = ?, DokSprz_NrDok = '1' "
+                             "WHERE UID = ?"),
+              {fv, kor});
+    saleLine(kor, QStringLiteral("V23"), QStringLiteral("4"), QStringLiteral("15.00"), QStringLiteral("18.45"),
+             QStringLiteral("23"), -1, QStringLiteral("0"), linia);
+    saleLine(kor, QStringLiteral("V23"), QStringLiteral("3"), QStringLiteral("15.00"), QStringLiteral("18.45"),
+             QStringLiteral("23"), 1, QStringLiteral("0"), linia);
+    TAutoDokSprz k = invoiceRequest(kor, day(3, 12));
+    k.typ = QStringLiteral("FaKor");
+    k.przyczynaKorekty = QStringLiteral("Zwrot");
+    const QString fk = AutoCreateDokSprz(db(), k);
+    ASSERT_FALSE(fk.isEmpty());
+    EXPECT_EQ(zostalo(fv), QStringLiteral("73.80"));
+    EXPECT_EQ(zostalo(fk), QStringLiteral("-18.45"));
+    EXPECT_EQ(WciazNalezne(db(), fv)->toFixed(2), QStringLiteral("55.35"));
+    EXPECT_FALSE(WciazNalezne(db(), QStringLiteral("{NONE}")).has_value());
+
+    naglowek(QStringLiteral("O"), std::nullopt, 1);
+    TF_tbl_Wplaty w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.UstawTyp(QStringLiteral("O"));
+    TDataSet* s = w.SzczDataSet();
+    const auto proponowane = [&] {
+        w.PageCtrl()->setCurrentIndex(1);
+        w.NavDetail()->BtnClick(navbADD);
+        EXPECT_EQ(s->state(), DataSetState::Insert);
+        w.CbTypDok()->setCurrentIndex(0); // Faktura VAT
+        type(w.EdDokNr(), QString::number(number(fv)));
+        focus(w.EdZaplacono());
+        EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), fv);
+        const auto z = s->fieldByName(QStringLiteral("Zaplacono")).asCurrency();
+        w.NavDetail()->BtnClick(navbCANCEL);
+        return z ? z->toFixed(2) : QStringLiteral("none");
+    };
+    EXPECT_EQ(proponowane(), QStringLiteral("55.35"));
+    wplata(naglowek(QStringLiteral("O"), std::nullopt, 2), fk, QStringLiteral("-18.45"));
+    EXPECT_EQ(proponowane(), QStringLiteral("73.80"));
+}
+
 // The sales-documents window's payment button opens the register on the newest turnover header with a new line
 // bound to its document, also when the document lies in an earlier period than the current one.
 TEST_F(Wplaty, PaymentButtonOfTheSalesWindow) {

@@ -58,21 +58,24 @@ protected:
         saleLine(par, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("10.1234"), QStringLiteral("23"),
                  QStringLiteral("5"));
         addMay();
-        // Each line as the document's printout states it: its net value, and its value at its gross price, in
-        // złoty (a document in euro at its rate, to the grosz); each document's totals as the document states them,
-        // in złoty. kwiecien: the April documents, which the hand-worked figures below are of.
+        // Each line as the document states it: its net value at its net price after the discount (the issue of a
+        // receipt too, whose printout states the receipt's net, taken out of the gross), and its value at its gross
+        // price, in złoty (a document in euro at its rate, to the grosz); each document's totals as the document
+        // states them, in złoty. kwiecien: the April documents, which the hand-worked figures below are of.
         db().execScript(QStringLiteral(R"(
             CREATE TEMP VIEW linie AS
             SELECT h.KodDok, kd.Rodzaj, coalesce(h.Prefix, '') || h.Nr_dokum || coalesce(h.Suffix, '') AS nr,
                    coalesce(d.Prefix || d.NrDokumentu || d.Suffix, '') AS faktura, v.Indeks::text AS indeks,
                    coalesce(nullif(ko.KodPCN, ''), ko.Nazwa) AS pcn, coalesce(h.Nr_Faktury, '') AS fnr,
                    h.Data_wystawienia < '2024-05-01' AS kwiecien,
-                   round(s.WskaznikZmiany * v.WartoscTowaruNetto * k.kurs, 2) AS netto,
+                   round(s.WskaznikZmiany * Fn_Zest_WartoscLinii(v.IloscBrutto, s.Cena, s.UpustProcent, 1) * k.kurs,
+                         2) AS netto,
                    round(s.WskaznikZmiany * v.WartoscTowaruBruttoOdch * k.kurs, 2) AS brutto,
                    -- In the document's currency: the net value, and the value at the price the document leads with.
-                   s.WskaznikZmiany * v.WartoscTowaruNetto AS netto_w,
+                   s.WskaznikZmiany * Fn_Zest_WartoscLinii(v.IloscBrutto, s.Cena, s.UpustProcent, 1) AS netto_w,
                    s.WskaznikZmiany * CASE WHEN Fn_TypDokSprzBrutto(d.Typ) THEN v.WartoscTowaruBruttoOdch
-                                           ELSE v.WartoscTowaruNetto END AS wlasna
+                                           ELSE Fn_Zest_WartoscLinii(v.IloscBrutto, s.Cena, s.UpustProcent, 1) END
+                       AS wlasna
               FROM vDokumentMag_Szcz v
               JOIN tblDokTransSzcz s ON s.UID = v.UID
               JOIN tblDokTrans h ON h.UID = v.UID_MainTab
@@ -353,7 +356,8 @@ std::vector<ValueCase> PrintoutCases() {
         {"Zlecenia odbiorcy", "an_zleceniaodbiorcy",
          QStringLiteral("SELECT NrZlecenia, WartoscWZzFVWgCenZFV FROM an_ZleceniaOdbiorcy(1, 7)"),
          QStringLiteral("SELECT 'Z/1', netto FROM linie WHERE faktura = 'FV/1/2024'")},
-        // The receipt's issue is left to be reckoned: the invoice's issue is spent at its gross.
+        // The receipt's issue is left to be reckoned: the invoice's issue is spent at the invoice's own gross, 59.28
+        // (its lines at their gross prices make 59.32).
         {"Limit kredytowy", "fn_limitkredytowy",
          QStringLiteral("SELECT 'limit', Fn_LimitKredytowy((SELECT h.UID::text FROM tblDokTrans h JOIN sprzedaz s ON "
                         "s.uid = h.UID_DokSprzedazy::text WHERE s.nr = 'FV/2/2024'), '', 1)"),

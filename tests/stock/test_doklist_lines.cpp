@@ -212,8 +212,18 @@ TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
                                          "WHERE IDOdbiorcy = 5 AND Indeks = 'A'"))
                   .toString(),
               QStringLiteral("15"));
+    // 6.72 less 3.2 % is the line's 6.50 (6.50496 to the grosz once, not 6.51 from a discount rounded first), and the
+    // margin over the delivery's 5.00 is that price's.
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("6.72"));
+    wpiszDo(QStringLiteral("edUpustProcent"), QStringLiteral("3.2"));
+    EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(w->findChild<QLabel*>("panMarzaPoUpuscie")->text(), QStringLiteral("23,08"));
     nav(navbUPDATE);
     EXPECT_FALSE(w->PozDataSet()->updatesPending());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_Zest_WartoscLinii(IloscBrutto, Cena, UpustProcent, 1)::text "
+                                         "FROM tblDokTransSzcz WHERE Cena = 6.72"))
+                  .toString(),
+              QStringLiteral("6.50"));
 
     // An item the client never bought offers nothing.
     nav(navbADD);
@@ -353,11 +363,6 @@ TEST(DokLinesRules, ShelfLifeShortfallAndOrderLineNumbers) {
                                            {QStringLiteral("A1"), QStringLiteral("A1")}};
     for (const auto& n : nry)
         EXPECT_EQ(NastepnaPozZam(n.first), n.second) << n.first.toStdString();
-
-    EXPECT_EQ(CenaPoUpuscie(Currency::parse(QStringLiteral("100")), Currency::parse(QStringLiteral("12.5"))),
-              Currency::parse(QStringLiteral("87.5")));
-    EXPECT_EQ(CenaPoUpuscie(Currency::parse(QStringLiteral("9.99")), Currency::parse(QStringLiteral("33.33"))),
-              Currency::parse(QStringLiteral("6.66")));
 }
 
 TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {

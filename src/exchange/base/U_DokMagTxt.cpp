@@ -38,11 +38,16 @@ std::optional<TDokInfo> DokumentInfo(DbConnection& c, const QString& docUid) {
 }
 
 std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bool rozchod) {
-    const DbRows naglowek = c.exec(
-        QStringLiteral("SELECT DT.Nr_dokum, DT.Data_Wystawienia, DT.IDOdbiorcy, KL.Nazwa_Firmy, KL.Ulica, "
-                       "KL.Kod_Pocztowy, KL.Miasto, KL.IDKraju, KL.NIP_BEZ, DT.Waluta, DT.Kurs FROM tblDokTrans DT "
-                       "JOIN tblKlienci KL ON KL.IDOdbiorcy = DT.IDOdbiorcy WHERE DT.UID = ?"),
-        {docUid});
+    // A document bound to a gross-priced sales document (a receipt) totals the net that document states: each
+    // rate's VAT taken out of its gross sum, as its VAT table gives it (vDokumentMag_VAT).
+    const DbRows naglowek =
+        c.exec(QStringLiteral("SELECT DT.Nr_dokum, DT.Data_Wystawienia, DT.IDOdbiorcy, KL.Nazwa_Firmy, KL.Ulica, "
+                              "KL.Kod_Pocztowy, KL.Miasto, KL.IDKraju, KL.NIP_BEZ, DT.Waluta, DT.Kurs, "
+                              "CASE WHEN Fn_TypDokSprzBrutto(DS.Typ) THEN (SELECT coalesce(sum(V.SumaTowaruNetto), 0) "
+                              "FROM vDokumentMag_VAT V WHERE V.UID_MainTab = DT.UID) END AS NettoZBrutto "
+                              "FROM tblDokTrans DT JOIN tblKlienci KL ON KL.IDOdbiorcy = DT.IDOdbiorcy "
+                              "LEFT JOIN tblDokSprzedazy DS ON DS.UID = DT.UID_DokSprzedazy WHERE DT.UID = ?"),
+               {docUid});
     // The line as the document states it: the net price after the line's discount to the grosz, and the value that
     // price gives for the quantity, to the grosz (the one rule every printout and export values a line by).
     const DbRows linie = c.exec(
@@ -60,6 +65,7 @@ std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bo
     QStringList out;
     out << (rozchod ? QStringLiteral("P|ROZCHOD") : QStringLiteral("P|PRZYCHOD"));
     for (const DbRow& n : naglowek) {
+        const Currency razem = n.money(QStringLiteral("NettoZBrutto")).value_or(suma);
         const QDate data = n.value(QStringLiteral("Data_Wystawienia")).toDate();
         out << QStringList{QStringLiteral("N"),
                            QString::number(n.integer(QStringLiteral("Nr_dokum"))),
@@ -72,7 +78,7 @@ std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bo
                            Text(n, QStringLiteral("IDKraju")),
                            Text(n, QStringLiteral("NIP_BEZ")),
                            QString::number(linie.size()),
-                           suma.toFixed(2),
+                           razem.toFixed(2),
                            Text(n, QStringLiteral("Waluta")),
                            Fixed(n, QStringLiteral("Kurs"), 2)}
                    .join(QLatin1Char('|'));

@@ -62,8 +62,8 @@ const char* LinesCte = R"(
                s.VAT, ko.KWiU, CASE WHEN s.VAT ~ '^[0-9]+([.][0-9]+)?$' THEN s.VAT::numeric ELSE 0 END AS stawka,
                CASE WHEN upper(s.VAT) = 'ZW' THEN 'E' ELSE 'S' END AS kat,
                CASE WHEN km.TypKartoteki = 3 THEN 'RC' ELSE 'CU' END AS rodzaj,
-               CASE WHEN t.brutto THEN round(t.wartosc * 100 / (100 + t.st), 2) ELSE t.wartosc END AS netto,
-               CASE WHEN t.brutto THEN t.wartosc ELSE t.wartosc + round(t.wartosc * t.st / 100, 2) END AS brutto,
+               CASE WHEN t.brutto THEN t.wartosc - t.podatek ELSE t.wartosc END AS netto,
+               CASE WHEN t.brutto THEN t.wartosc ELSE t.wartosc + t.podatek END AS brutto,
                d.Data_wystawienia, s.UID
           FROM tblDokTrans d
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
@@ -72,7 +72,8 @@ const char* LinesCte = R"(
           JOIN tblDokSprzedazy ds ON ds.UID = d.UID_DokSprzedazy
           CROSS JOIN LATERAL (SELECT Fn_TypDokSprzBrutto(ds.Typ) AS brutto, Fn_StawkaVAT(s.VAT) AS st,
                                      Fn_Zest_WartoscLinii(abs(s.IloscBrutto), CASE WHEN Fn_TypDokSprzBrutto(ds.Typ)
-                                         THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent, 1) AS wartosc) t
+                                         THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent, 1) AS wartosc) t0
+          CROSS JOIN LATERAL (SELECT t0.*, Fn_PodatekStawki(t0.wartosc, t0.st, t0.brutto) AS podatek) t
           LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
           LEFT JOIN LATERAL (SELECT o.ObcyIndeks FROM tslObceIndeksy o
                               WHERE o.IDOdbiorcy = ds.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks
@@ -80,9 +81,10 @@ const char* LinesCte = R"(
          WHERE d.UID_DokSprzedazy = <UID_DokSprzedazy>
     ))";
 
-// Per rate of a correction: the state after ("winno być") and before ("było"), each reckoned as an invoice states
-// its totals: the lines valued after their discounts, the VAT of the rate reckoned once from the rate's sum, added to
-// the net sum of a net-priced kind or taken out of the gross sum of a gross-priced kind.
+// Per rate of a correction: the state after ("winno być", a) and before ("było", p), each reckoned as an invoice
+// states its totals, and the correction itself as the correction states it: the VAT of the rate's difference, which
+// may differ by a grosz from the difference of the two states' VAT. Each VAT is the rate's (Fn_PodatekStawki), added
+// to the net sum of a net-priced kind or taken out of the gross sum of a gross-priced kind.
 const char* RatesCte = R"(
     WITH l AS (
         SELECT s.VAT, s.WskaznikZmiany AS w, Fn_TypDokSprzBrutto(ds.Typ) AS brutto,
@@ -95,14 +97,17 @@ const char* RatesCte = R"(
         SELECT VAT, Fn_StawkaVAT(VAT) AS st, bool_or(brutto) AS brutto,
                coalesce(sum(wartosc) FILTER (WHERE w = 1), 0) AS a, coalesce(sum(wartosc) FILTER (WHERE w = -1), 0) AS p
           FROM l GROUP BY VAT
+    ), y AS (
+        SELECT x.*, a - p AS d, Fn_PodatekStawki(a, st, brutto) AS va, Fn_PodatekStawki(p, st, brutto) AS vp,
+               Fn_PodatekStawki(a - p, st, brutto) AS vd
+          FROM x
     ), r AS (
         SELECT VAT, CASE WHEN VAT ~ '^[0-9]+([.][0-9]+)?$' THEN VAT::numeric ELSE 0 END AS stawka,
                CASE WHEN upper(VAT) = 'ZW' THEN 'E' ELSE 'S' END AS kat,
-               CASE WHEN brutto THEN a - round(a * st / (100 + st), 2) ELSE a END AS n,
-               CASE WHEN brutto THEN a ELSE a + round(a * st / 100, 2) END AS b,
-               CASE WHEN brutto THEN p - round(p * st / (100 + st), 2) ELSE p END AS pn,
-               CASE WHEN brutto THEN p ELSE p + round(p * st / 100, 2) END AS pb
-          FROM x
+               CASE WHEN brutto THEN a - va ELSE a END AS n, CASE WHEN brutto THEN a ELSE a + va END AS b,
+               CASE WHEN brutto THEN p - vp ELSE p END AS pn, CASE WHEN brutto THEN p ELSE p + vp END AS pb,
+               CASE WHEN brutto THEN d - vd ELSE d END AS dn, vd, CASE WHEN brutto THEN d ELSE d + vd END AS db
+          FROM y
     ))";
 
 QList<TEdiTemplate> makeTemplates() {
@@ -213,11 +218,11 @@ QList<TEdiTemplate> makeTemplates() {
                round(coalesce(sum(pn), 0), 2)::text AS "PreviousTotalTaxableBasis",
                round(coalesce(sum(pb - pn), 0), 2)::text AS "PreviousTotalTaxAmount",
                round(coalesce(sum(pb), 0), 2)::text AS "PreviousTotalGrossAmount",
-               round(coalesce(sum(n - pn), 0), 2)::text AS "CorrectionTotalNetAmount",
-               round(coalesce(sum(n - pn), 0), 2)::text AS "CorrectionTotalTaxableBasis",
-               round(coalesce(sum((b - n) - (pb - pn)), 0), 2)::text AS "CorrectionTotalTaxAmount",
-               round(coalesce(sum(b - pb), 0), 2)::text AS "CorrectionTotalGrossAmount",
-               round(coalesce(sum(b - pb), 0), 2)::text AS "GrossAmountInWords"
+               round(coalesce(sum(dn), 0), 2)::text AS "CorrectionTotalNetAmount",
+               round(coalesce(sum(dn), 0), 2)::text AS "CorrectionTotalTaxableBasis",
+               round(coalesce(sum(vd), 0), 2)::text AS "CorrectionTotalTaxAmount",
+               round(coalesce(sum(db), 0), 2)::text AS "CorrectionTotalGrossAmount",
+               round(coalesce(sum(db), 0), 2)::text AS "GrossAmountInWords"
           FROM r)")
                                                                           .arg(totalLines);
     const QString taxHead = QStringLiteral(
@@ -235,8 +240,7 @@ QList<TEdiTemplate> makeTemplates() {
                round(n, 2)::text AS "TaxableAmount", round(stawka, 2)::text AS "PreviousTaxRate",
                kat AS "PreviousTaxCategoryCode", round(pb - pn, 2)::text AS "PreviousTaxAmount",
                round(pn, 2)::text AS "PreviousTaxableAmount",
-               round((b - n) - (pb - pn), 2)::text AS "CorrectionTaxAmount",
-               round(n - pn, 2)::text AS "CorrectionTaxableAmount"
+               round(vd, 2)::text AS "CorrectionTaxAmount", round(dn, 2)::text AS "CorrectionTaxableAmount"
           FROM r ORDER BY stawka DESC, VAT)");
     const QString despatch = QStringLiteral("left(kd.Symbol || ' ' || d.Nr_dokum::text, 13)");
     const QString despatchCorrected = QStringLiteral(R"((SELECT left(kd2.Symbol || ' ' || d2.Nr_dokum::text, 13)

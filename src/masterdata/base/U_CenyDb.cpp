@@ -53,10 +53,6 @@ Currency NettoZBrutto(Currency brutto, const QString& vat) {
     return fromWide(divRoundAway(__int128(brutto.raw()) * kFull, (kFull + p) * 100) * 100);
 }
 
-Currency CenaPoRabacie(Currency cena, Currency rabat) {
-    return fromWide(divRoundAway(__int128(cena.raw()) * (kFull - rabat.raw()), kFull * 100) * 100);
-}
-
 Currency LiczbaZTekstu(const QString& text) {
     return StrToFloatSafe(text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
 }

@@ -13,14 +13,13 @@ namespace kalvero {
 // Prices of items: exact arithmetic the price windows share with the database, and one typed function per
 // database routine they call. Typed values reach SQL only as bound parameters.
 
-// --- arithmetic (the database's Fn_StawkaVAT, Fn_BruttoZNetto, Fn_NettoZBrutto, Fn_CenaPoRabacie give the same) ---
+// --- arithmetic (the database's Fn_StawkaVAT, Fn_BruttoZNetto, Fn_NettoZBrutto give the same; a price after a
+// discount is core's CenaPoRabacie, U_CenaPoRabacie.h) ---
 // The percentage of a VAT symbol: "23" 23, "5,5" 5.5; a symbol that is no number ("zw") counts as 0.
 Currency StawkaVAT(const QString& vat);
 // Gross from net and back at a VAT symbol, exact to the grosz (half away from zero); at 0 % gross equals net.
 Currency BruttoZNetto(Currency netto, const QString& vat);
 Currency NettoZBrutto(Currency brutto, const QString& vat);
-// A price less a discount in per cent, to the grosz: 200.00 less 12.5 is 175.00.
-Currency CenaPoRabacie(Currency cena, Currency rabat);
 // A number typed with a decimal comma or point ("12,5"); text that is no number gives 0.
 Currency LiczbaZTekstu(const QString& text);
 // A percentage box: the typed number limited to -100..100 (0 when no number).

@@ -1,6 +1,7 @@
 #include "FU_tsl_Promocje.h"
 
 #include "FU_DBNav.h"
+#include "U_CenaPoRabacie.h"
 #include "U_CenyDb.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"

@@ -377,6 +377,8 @@ private:
             const QString uid = m_header.value(0, QStringLiteral("UID")).toString();
             m_lines = TReportTable::FromRows(StockDocumentLines(c, m_m.views, uid, m_order));
             m_vat = TReportTable::FromRows(StockDocumentVat(c, m_m.views, uid));
+            // A receipt's issue states the receipt's gross values: there is no deviation to print at its prices.
+            m_cenyBrutto = m_header.value(0, QStringLiteral("CenyBrutto")).toBool();
             m_netQty =
                 m_m.netQuantity &&
                 m_header.value(0, QStringLiteral("DefDokFoot")).toString().contains(QStringLiteral("IloscNetto"));
@@ -901,7 +903,7 @@ private:
         band.add(valued(prefix + QStringLiteral("Netto")).at(k.left(cn) - 30, 2, k.width(cn) + 30, 12).right());
         if (cb >= 0 && (m_m.grossSum || rm))
             band.add(valued(prefix + QStringLiteral("Brutto")).at(k.left(cb) - 30, 2, k.width(cb) + 30, 12).right());
-        if (document && m_m.deviation && cb >= 0) {
+        if (document && m_m.deviation && cb >= 0 && !(m_cenyBrutto && !m_purchase)) {
             band.height(28);
             band.add(Label(QStringLiteral("ODCHYLENIE:")).at(k.left(firstQ) - 84, 15, 80, 12).right());
             band.add(Expr([this](const TReportContext& c) {
@@ -1037,6 +1039,7 @@ private:
     bool m_dotyczyFa = false, m_extra = false, m_purchase = false, m_napisOrg = false, m_zgodnieZam = false;
     int m_barcode = 0;
     bool m_netQty = false;
+    bool m_cenyBrutto = false;
     QString m_priceLabel;
     QString m_firm = QStringLiteral("Nazwa firmy");
     QString m_address = QStringLiteral("Adres firmy");

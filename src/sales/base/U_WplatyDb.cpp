@@ -86,6 +86,19 @@ std::optional<Currency> PozostaloDoZaplaty(DbConnection& c, const QString& uidDo
     return rows.first().money(QStringLiteral("Zostalo"));
 }
 
+std::optional<Currency> WciazNalezne(DbConnection& c, const QString& uidDok) {
+    const DbRows rows = c.exec(
+        QStringLiteral("WITH RECURSIVE k (uid) AS (SELECT d.UID FROM tblDokSprzedazy d WHERE d.UID = ?::citext "
+                       "UNION SELECT h.UID_DokSprzedazy FROM k JOIN tblDokTrans h ON h.DokSprz_UID = k.uid "
+                       "WHERE h.UID_DokSprzedazy IS NOT NULL) "
+                       "SELECT sum(z.Zostalo) AS Zostalo FROM k CROSS JOIN LATERAL sp_Wplaty_Zostalo(k.uid::varchar) z "
+                       "HAVING count(*) > 0"),
+        {uidDok.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().money(QStringLiteral("Zostalo"));
+}
+
 bool WalutaDokumentuDomyslna(DbConnection& c, const QString& uidDok) {
     return c.scalar(QStringLiteral("SELECT Fn_WalutaDokumentuDomyslna(?)"), {uidDok.trimmed()}).toInt() == 1;
 }

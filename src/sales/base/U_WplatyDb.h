@@ -40,6 +40,9 @@ Currency SumaWplaty(DbConnection& c, const QString& uidNaglowka);
 int NastepnyNrRaportu(DbConnection& c, const QString& typ, int nrMag, std::optional<int> id);
 // What is left to pay of a sales document; nullopt when there is no such document.
 std::optional<Currency> PozostaloDoZaplaty(DbConnection& c, const QString& uidDok);
+// What is still owed on a sales document: what is left to pay of it and of every correction that names it (and of
+// theirs), each its own amount due less what was paid or refunded on it; nullopt when there is no such document.
+std::optional<Currency> WciazNalezne(DbConnection& c, const QString& uidDok);
 // Whether the sales document is in the home currency.
 bool WalutaDokumentuDomyslna(DbConnection& c, const QString& uidDok);
 // The sales document of a warehouse, kind and number issued in an accounting period; empty when none.

@@ -1,6 +1,7 @@
 #include "FU_ListaUpustowKlienta.h"
 
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_CenaPoRabacie.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
 #include "U_Sounds.h"
@@ -145,8 +146,8 @@ void TF_ListaUpustowKlienta::UstawProcent(int row, const QString& text) {
     }
     p.EdU->setText(pct(value));
     p.Procent = value;
-    const Currency factor = Currency::fromUnits(1) - value / Currency::fromUnits(100);
-    p.Kwota = m_wartosc - RoundCurr(m_wartosc * factor);
+    // The value less the discount, rounded once as a line's price after its discount is.
+    p.Kwota = m_wartosc - CenaPoRabacie(m_wartosc, value);
     p.LabK->setText(FormatMoney(p.Kwota, QStringLiteral("ZŁ")));
     summary();
 }

@@ -635,7 +635,8 @@ void TF_tbl_Wplaty::proposeAmount() {
     const QString uid = m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString();
     if (uid.isEmpty() || !named([&] { return WalutaDokumentuDomyslna(MainConnection(), uid); }))
         return;
-    const std::optional<Currency> zostalo = named([&] { return PozostaloDoZaplaty(MainConnection(), uid); });
+    // What is still owed: a correction of the document takes its part off the proposal.
+    const std::optional<Currency> zostalo = named([&] { return WciazNalezne(MainConnection(), uid); });
     TField& f = m_szcz->fieldByName(QStringLiteral("Zaplacono"));
     if (zostalo)
         f.setCurrency(*zostalo);

@@ -403,10 +403,6 @@ QString NastepnaPozZam(const QString& ostatnia) {
     return QStringLiteral("%1").arg(n + 1, 4, 10, QLatin1Char('0'));
 }
 
-Currency CenaPoUpuscie(Currency cena, Currency upustProcent) {
-    return RoundCurr(cena - upustProcent * cena / Currency::fromUnits(100));
-}
-
 Currency LiczbaWpisana(const QString& text) {
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));

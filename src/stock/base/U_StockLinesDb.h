@@ -177,8 +177,6 @@ QString LiczbaJakoTekst(const QVariant& v);
 // The client's quantity of a line: our quantity × divisor ÷ multiplier of the client's code, our quantity itself
 // when the code has no units to convert by.
 QString IloscKlienta(const QString& ilosc, const TIndeksKlientaLinii& k);
-// A price less a discount in per cent, rounded to the grosz.
-Currency CenaPoUpuscie(Currency cena, Currency upustProcent);
 // A text typed as a number (',' or '.' as the decimal mark); 0 when it is no number.
 Currency LiczbaWpisana(const QString& text);
 // The default price of a line: with `wypelnicCenaZak` the purchase price, or in a foreign-currency document the

@@ -7,6 +7,7 @@
 #include "FU_Search.h"
 #include "U_AsortTree.h"
 #include "U_AsortTreeUi.h"
+#include "U_CenaPoRabacie.h"
 #include "U_DateText.h"
 #include "U_DbError.h"
 #include "U_DecimalText.h"
@@ -1362,7 +1363,7 @@ void TF_DokList::PokazCenePoUpuscie() {
         const Currency u = p.edUpPr->hasFocus()
                                ? LiczbaWpisana(p.edUpPr->text())
                                : m_poz->fieldByName(QStringLiteral("UpustProcent")).asCurrency().value_or(Currency());
-        cena = CenaPoUpuscie(c, u);
+        cena = CenaPoRabacie(c, u);
     }
     p.panCenaNettoPoUpuscie->setText(Liczba(cena));
     p.panMarzaPoUpuscie->clear();
