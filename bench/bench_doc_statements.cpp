@@ -78,6 +78,10 @@
 // The documents by items (rp_ZestDokumInd) planned for each call too, two runs (load average 9-12): by items 0.66 and
 // 0.53 (245 / 374 ms, 205 / 384), lines 1.34 and 1.28, documents 1.26 and 1.03, turnover 1.06 and 1.55, deliveries
 // 1.35 and 1.33, idle 1.38 and 1.37.
+// A document's row now states the document's own totals (each rate's VAT once, at the prices its kind leads with):
+// looked up per document from the totals' step it took 37,802 / 462 ms (81.8); joined to them by hashing, one run
+// (17 Dec 2026, load average 17-23): lines 1.51, documents 1.26 (714 / 567 ms), by items 0.86, turnover 0.89,
+// deliveries 1.14, idle 1.56. The hand query for the items values a line after its discount, as the statement does.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]
@@ -124,7 +128,9 @@ const char* const kIdle = "SELECT * FROM rp_BrakRuchu('2026-12-31', 1, 1, 6, NUL
 
 // By hand, for these documents (one warehouse, in złoty, the login an administrator): the lines of the year with
 // their documents, codes, items and clients, each line's allocations summed once over the year's allocation rows
-// and hashed to the lines by the line's key as the engine wrote it.
+// and hashed to the lines by the line's key as the engine wrote it. A line is valued as its document values it: the
+// quantity at the price after the line's discount, to the grosz; the sales documents are net invoices, so a
+// document's net is the sum of its lines' values.
 const char* const kBareLinesFrom = R"(
       FROM tblDokTrans h
       JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
@@ -178,7 +184,9 @@ QString bareDocs() {
 QString bareItems() {
     return QStringLiteral(R"(
     SELECT h.KodDok, min(k.Nazwa), s.WK, s.Indeks::text, min(ko.Nazwa), min(ko.JM),
-           sum(s.WskaznikZmiany * s.IloscBrutto), sum(round(s.WskaznikZmiany * s.IloscBrutto * s.Cena, 2)),
+           sum(s.WskaznikZmiany * s.IloscBrutto),
+           sum(round(s.WskaznikZmiany * s.IloscBrutto * round(s.Cena - s.Cena * coalesce(s.UpustProcent, 0) / 100, 2),
+                     2)),
            sum(sign(s.WskaznikZmiany * s.IloscBrutto) * round(coalesce(z.v, 0), 2)), count(*),
            sum(s.WskaznikZmiany * coalesce(s.IloscNetto, s.IloscBrutto)), min(k.Rodzaj)
       %1

@@ -77,6 +77,9 @@
 // three runs: the register 1.68 (377 / 225 ms), 1.51 (313 / 207 ms), 1.63 (537 / 328 ms); sales by assortment 2.14
 // (1,064 / 498 ms, load average 20-22), 1.53 (963 / 628 ms) and 1.74 (1,077 / 621 ms) at load average 18-21. The
 // data are loaded without triggers and only read, so the guards are not in these statements; the 2.14 is the spread.
+// With each line valued by Fn_Zest_WartoscLinii and the discount net (17 Dec 2026, 5,000 invoices): sales by
+// assortment 2.04 and 2.28 while other builds and tests ran (load average 17-23), then the register 1.71 (250 / 146
+// ms) and sales by assortment 1.72 (498 / 290 ms) at load average 16.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
@@ -153,7 +156,8 @@ const char* const kRegister = "SELECT VAT, Netto::text AS n, Brutto::text AS b F
                               "'2026-12-31', 1, '', 0, 0) ORDER BY VAT";
 
 // Sales by assortment written by hand for these invoices (net-priced, in złoty, rates named by their numbers): the
-// statement's four values by branch. A line's net is its value after the discount and its discount the difference;
+// statement's four values by branch. A line's net is its value after the discount and its discount the difference
+// from its value at its price before the discount, to the grosz;
 // the gross shares each invoice's rate's VAT (reckoned once from the rate's net sum, as the invoice states it) out
 // over its lines by the running sum in the order of the lines' keys, as the statement does, so that the gross agrees
 // with the invoices to the grosz; the cost is what the stock engine booked for the lines. The invoices are numbered
@@ -163,7 +167,7 @@ const char* const kBareAsort = R"(
         SELECT d.dn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, k.Asortyment, s.VAT::numeric AS st,
                s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
                    AS w,
-               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena, 2) AS przed
+               s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena, 2), 2) AS przed
           FROM (SELECT d.UID, row_number() OVER () AS dn FROM tblDokSprzedazy d
                  WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01') d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID

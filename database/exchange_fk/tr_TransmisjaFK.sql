@@ -105,10 +105,8 @@ BEGIN
     ),
     st AS (
         SELECT d.Id AS dok, f.fg, v.k, min(v.st) AS st,
-               sum(round(s.IloscBrutto * s.WskaznikZmiany
-                         * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ncs,
-               sum(round(s.IloscBrutto * s.WskaznikZmiany
-                         * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS bcs,
+               sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1)) AS ncs,
+               sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.CenaBrutto, s.UpustProcent, 1)) AS bcs,
                sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS nce
           FROM tr_Dok d
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
@@ -118,8 +116,9 @@ BEGIN
          GROUP BY d.Id, f.fg, v.k
     ),
     stk AS (
-        SELECT dok, fg, k, ncs, bcs, nce, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
-               round(nce * st / 100, 2) AS vce
+        SELECT dok, fg, k, ncs, bcs, nce, Fn_PodatekStawki(ncs, st, false) AS vcs,
+               Fn_PodatekStawki(bcs, st, true) AS vcb,
+               Fn_PodatekStawki(nce, st, false) AS vce
           FROM st
     ),
     stall AS (
@@ -135,7 +134,7 @@ BEGIN
         SELECT d.Id, f.fn, x.k, f.v
           FROM tr_Dok d
          CROSS JOIN vat x
-         CROSS JOIN LATERAL (SELECT round(d.Zaliczka * x.st / (100 + x.st), 2) AS vat) z
+         CROSS JOIN LATERAL (SELECT Fn_PodatekStawki(d.Zaliczka, x.st, true) AS vat) z
          CROSS JOIN LATERAL (VALUES ('BCZ', d.Zaliczka), ('VCZ', z.vat), ('NCZ', d.Zaliczka - z.vat)) f(fn, v)
          WHERE d.Zaliczka <> 0
     ),
@@ -208,23 +207,21 @@ BEGIN
     ),
     l AS (
         SELECT d.Id, s.VAT, v.st, d.brutto,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
-                                                            THEN round(s.CenaBrutto * f.f, 2)
-                                                            ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN d.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1)
+                   AS wartosc
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UIDSprz
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           -- Every line has its card (its key), which the register reads nothing from.
           JOIN vat v ON v.VAT = s.VAT
-         CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     r AS (
         SELECT Id, VAT, min(st) AS st, bool_or(brutto) AS brutto, sum(wartosc) AS wartosc
           FROM l GROUP BY Id, VAT
     ),
     v AS (
-        SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
-                         ELSE round(r.wartosc * r.st / 100, 2) END AS podatek
+        SELECT r.*, Fn_PodatekStawki(r.wartosc, r.st, r.brutto) AS podatek
           FROM r
     )
     SELECT p_NrMag, row_number() OVER (ORDER BY s.DataWystawienia, s.Typ, s.NrDokumentu, s.UID, v.VAT)::integer,
@@ -266,7 +263,7 @@ BEGIN
            s.WskaznikZmiany * s.IloscBrutto
                * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0 ELSE coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc END,
            s.WskaznikZmiany * s.IloscBrutto,
-           round(s.IloscBrutto * s.WskaznikZmiany * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+           s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1)
       FROM tr_Dok d
       JOIN tblDokTrans h ON h.UID = d.UID
       JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok

@@ -13,17 +13,16 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT row_number() OVER (ORDER BY s.WK, s.Indeks, s.UID), s.WK, s.Indeks::text, k.Nazwa::text, k.KWiU::text,
            k.JM::text, abs(s.IloscBrutto), s.WskaznikZmiany, Fn_CenaPoRabacie(c.cena, s.UpustProcent), s.VAT::text,
-           s.WskaznikZmiany * CASE WHEN b.brutto THEN round(w.wartosc * 100 / (100 + Fn_StawkaVAT(s.VAT)), 2)
-                                   ELSE w.wartosc END,
-           s.WskaznikZmiany * CASE WHEN b.brutto THEN w.wartosc
-                                   ELSE w.wartosc + round(w.wartosc * Fn_StawkaVAT(s.VAT) / 100, 2) END,
+           s.WskaznikZmiany * CASE WHEN b.brutto THEN w.wartosc - w.podatek ELSE w.wartosc END,
+           s.WskaznikZmiany * CASE WHEN b.brutto THEN w.wartosc ELSE w.wartosc + w.podatek END,
            s.Opis::text, c.cena, coalesce(s.UpustProcent, 0)
     FROM tblDokTrans d
     JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
     JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
     CROSS JOIN (SELECT coalesce(p_Paragon, false) AS brutto) b
     CROSS JOIN LATERAL (SELECT CASE WHEN b.brutto THEN s.CenaBrutto ELSE s.Cena END AS cena) c
-    CROSS JOIN LATERAL (SELECT Fn_Zest_WartoscLinii(abs(s.IloscBrutto), c.cena, s.UpustProcent, 1) AS wartosc) w
+    CROSS JOIN LATERAL (SELECT Fn_Zest_WartoscLinii(abs(s.IloscBrutto), c.cena, s.UpustProcent, 1) AS wartosc) w0
+    CROSS JOIN LATERAL (SELECT w0.wartosc, Fn_PodatekStawki(w0.wartosc, Fn_StawkaVAT(s.VAT), b.brutto) AS podatek) w
     WHERE d.UID_DokSprzedazy = p_UID
     ORDER BY s.WK, s.Indeks, s.UID;
 $$;

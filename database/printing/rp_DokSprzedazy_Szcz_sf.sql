@@ -1,7 +1,8 @@
 -- The lines of a sales document as its printouts read them: the lines of the stock documents bound to it, the
 -- lines a correction takes back ("było", WskaznikZmiany -1) before the lines it sets ("winno być", +1).
 -- Net mode (p_Brutto 0): CenaN is the net price, CenaR the net price after the line's discount rounded to the
--- grosz, WTN the net value of the quantity at that price and WTB that value with its tax. Gross mode (1): the same
+-- grosz (Fn_CenaPoRabacie), WTN the net value of the quantity at that price (Fn_Zest_WartoscLinii) and WTB that value
+-- with its tax (Fn_PodatekStawki). Gross mode (1): the same
 -- columns hold the gross price, the gross price after discount, the gross value and the net value taken out of it.
 -- CenaB is the gross price after the discount in both modes.
 -- Values are signed by WskaznikZmiany, the quantity is not. Without packaging sale (p_Opakowania 0) the lines of
@@ -20,22 +21,23 @@ AS $$
            ko.JM::varchar, s.VAT::varchar,
            c.cenaN, coalesce(s.UpustProcent, 0), c.cenaR,
            v.wartosc,
-           CASE WHEN p_Brutto = 1 THEN round(v.wartosc * 100 / (100 + Fn_StawkaVAT(s.VAT)), 2)
-                ELSE v.wartosc + round(v.wartosc * Fn_StawkaVAT(s.VAT) / 100, 2) END,
+           CASE WHEN p_Brutto = 1 THEN v.wartosc - Fn_PodatekStawki(v.wartosc, Fn_StawkaVAT(s.VAT), true)
+                ELSE v.wartosc + Fn_PodatekStawki(v.wartosc, Fn_StawkaVAT(s.VAT), false) END,
            s.Opis::varchar, dt.Waluta::varchar,
            CASE WHEN dt.Waluta = Fn_WalutaKrajowa() THEN 0 ELSE coalesce(dt.Kurs, 0) END,
            dt.DzienTabeli, dt.NrTabeli::varchar,
            least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer,
            ko.KodPCN::varchar, ko.KWiU::varchar,
-           round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), ko.Opis::varchar
+           Fn_CenaPoRabacie(s.CenaBrutto, s.UpustProcent), ko.Opis::varchar
     FROM tblDokTrans dt
     JOIN tblDokTransSzcz s ON s.UID_MainTab = dt.UID
     JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
     JOIN tslKartMag km ON km.WK = s.WK
     LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
     CROSS JOIN LATERAL (SELECT CASE WHEN p_Brutto = 1 THEN s.CenaBrutto ELSE s.Cena END AS cenaN) c0
-    CROSS JOIN LATERAL (SELECT c0.cenaN, round(c0.cenaN * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS cenaR) c
-    CROSS JOIN LATERAL (SELECT s.WskaznikZmiany * round(c.cenaR * abs(s.IloscBrutto), 2) AS wartosc) v
+    CROSS JOIN LATERAL (SELECT c0.cenaN, Fn_CenaPoRabacie(c0.cenaN, s.UpustProcent) AS cenaR) c
+    CROSS JOIN LATERAL (SELECT s.WskaznikZmiany * Fn_Zest_WartoscLinii(abs(s.IloscBrutto), c0.cenaN, s.UpustProcent, 1)
+                               AS wartosc) v
     WHERE dt.UID_DokSprzedazy = p_UID::citext
       AND (p_Opakowania = 1 OR km.TypKartoteki NOT IN (3, 4))
     ORDER BY s.WskaznikZmiany, dt.Data_wystawienia, dt.Nr_dokum, dt.UID, s.Aktualizacja, s.UID;

@@ -12,12 +12,12 @@ AS $$
            s.IloscBrutto,
            s.VAT::varchar,
            c.cena,
-           round(c.cena * s.IloscBrutto, 2)
+           Fn_Zest_WartoscLinii(s.IloscBrutto, s.CenaBrutto, s.UpustProcent, 1)
     FROM tblDokSprzedazy f
     JOIN tblDokTrans d ON d.UID_DokSprzedazy = f.UID
     JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
     JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
-    CROSS JOIN LATERAL (SELECT round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS cena) c
+    CROSS JOIN LATERAL (SELECT Fn_CenaPoRabacie(s.CenaBrutto, s.UpustProcent) AS cena) c
     WHERE f.UID = p_UID::citext
     ORDER BY d.Data_wystawienia, d.Nr_dokum, d.UID, s.Aktualizacja, s.UID;
 $$;

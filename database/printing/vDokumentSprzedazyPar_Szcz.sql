@@ -5,14 +5,11 @@ DROP VIEW IF EXISTS vDokumentSprzedazyPar_VAT;
 DROP VIEW IF EXISTS vDokumentSprzedazyPar_Szcz;
 CREATE VIEW vDokumentSprzedazyPar_Szcz AS
 SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, s.IloscBrutto, ko.JM, c.cena AS CenaBrutto, s.VAT,
-       w.WartoscBrutto,
-       CASE WHEN s.VAT ~ '^[0-9]+([.,][0-9]+)?$'
-            THEN round(w.WartoscBrutto / (1 + replace(s.VAT, ',', '.')::numeric / 100), 2)
-            ELSE w.WartoscBrutto END AS WartoscNetto,
+       w.WartoscBrutto, w.WartoscBrutto - Fn_PodatekStawki(w.WartoscBrutto, Fn_StawkaVAT(s.VAT), true) AS WartoscNetto,
        dt.Waluta, COALESCE(jm.Precyzja, 0) AS Precyzja
 FROM tblDokTransSzcz s
 JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
 JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
 LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
-CROSS JOIN LATERAL (SELECT round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS cena) c
-CROSS JOIN LATERAL (SELECT round(s.IloscBrutto * c.cena, 2) AS WartoscBrutto) w;
+CROSS JOIN LATERAL (SELECT Fn_CenaPoRabacie(s.CenaBrutto, s.UpustProcent) AS cena) c
+CROSS JOIN LATERAL (SELECT Fn_Zest_WartoscLinii(s.IloscBrutto, s.CenaBrutto, s.UpustProcent, 1) AS WartoscBrutto) w;

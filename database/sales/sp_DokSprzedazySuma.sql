@@ -1,8 +1,8 @@
 -- The totals of a sales document per VAT rate, as a Polish invoice states them: the VAT of a rate is reckoned once
 -- from the sum of that rate's lines, never as the sum of the lines' own VAT (the two may differ by a grosz or more).
--- A net-priced kind sums the lines' net values (quantity × net price after discount, each rounded to the grosz),
--- takes VAT = round(net sum × rate / 100) and gross = net + VAT. A gross-priced kind (receipts) sums the lines'
--- gross values and takes VAT = round(gross sum × rate / (100 + rate)) out of it, net = gross − VAT. A rate that is no
+-- A net-priced kind sums the lines' net values (Fn_Zest_WartoscLinii: quantity × net price after discount, to the
+-- grosz), takes the VAT of the sum (Fn_PodatekStawki) and gross = net + VAT. A gross-priced kind (receipts) sums the
+-- lines' gross values and takes the VAT out of the sum, net = gross − VAT. A rate that is no
 -- number ("zw", "np") or 0 has no VAT. A correction's "było" lines count negative, so its totals are the differences.
 -- WagaTowaru: the signed weight of the goods in kg (quantity × the unit's weight), the same on every row.
 -- In PL/pgSQL, so that its statement is planned once per session instead of at every call (every save of a document
@@ -18,8 +18,9 @@ BEGIN
     WITH d AS (SELECT x.UID, Fn_TypDokSprzBrutto(x.Typ) AS brutto FROM tblDokSprzedazy x WHERE x.UID = p_UID::citext),
     l AS (
         SELECT s.VAT,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN round(s.CenaBrutto * f.f, 2)
-                                                             ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc,
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN d.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1)
+                   AS wartosc,
                s.WskaznikZmiany * s.IloscBrutto
                    * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
                           ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS waga,
@@ -28,7 +29,6 @@ BEGIN
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     r AS (
         SELECT l.VAT, coalesce(Fn_StawkaVAT(l.VAT), 0) AS st, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc

@@ -1,6 +1,7 @@
 -- The timber lines of stock documents in a period, as both timber statements read them: the quantity in cubic
 -- metres (M3) or stacked cubic metres (MP) by the line's unit (the client's unit when the line has one, else the
--- item's), the value at the document's price and at stock prices (what the stock engine booked). The filters are
+-- item's), the value at the document's price (in the home currency, a document in another at its rate) and at stock
+-- prices (what the stock engine booked). The filters are
 -- typed: an item mask as a LIKE pattern, document codes as ranges of two arrays of ends (NULL: an open end).
 CREATE OR REPLACE FUNCTION Fn_Zest_LinieDrewna(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer,
     p_WK integer, p_Maska text, p_KodOd bigint[], p_KodDo bigint[])
@@ -16,7 +17,9 @@ AS $$
            h.IDOdbiorcy, h.Nr_Faktury, h.idZSLPNadLesnictwo, s.Zatwierdzone, s.UID, s.WK, s.Indeks, ko.Nazwa, ko.JM,
            s.VAT, upper(btrim(coalesce(nullif(btrim(s.ZSLPJmKlienta), ''), ko.JM))),
            s.WskaznikZmiany * s.IloscBrutto,
-           s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1),
+           s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent,
+                                                   Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                         (SELECT Fn_WalutaKrajowa()))),
            coalesce((SELECT round(sum(abs(m.Ilosc) * m.CenaZakupu), 2) FROM tblDokTransSzczDostawy m
                       WHERE m.LiniaC = s.UID::text), 0) * s.WskaznikZmiany
       FROM tblDokTrans h

@@ -34,11 +34,9 @@ BEGIN
     -- Every stock document of the sales documents with its lines; one without lines still gives its currency.
     l AS (
         SELECT d.k, h.Waluta::text COLLATE "C" AS waluta, h.Kurs, s.VAT::text COLLATE "C" AS vat, bt.brutto,
-               -- The price after discount; without a discount no division (the slowest step of the lines).
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE
-                   WHEN coalesce(s.UpustProcent, 0) = 0 THEN round(CASE WHEN bt.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   WHEN bt.brutto THEN round(s.CenaBrutto * (100 - s.UpustProcent) / 100, 2)
-                   ELSE round(s.Cena * (100 - s.UpustProcent) / 100, 2) END, 2) AS wartosc
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN bt.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1)
+                   AS wartosc
           FROM d
           JOIN bt ON bt.Typ = d.Typ
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
@@ -54,7 +52,7 @@ BEGIN
     s AS (
         SELECT r.k, min(r.waluta) AS waluta, max(r.kurs) AS kurs,
                sum(CASE WHEN r.vat IS NULL THEN 0 WHEN r.brutto THEN r.w
-                        ELSE r.w + round(r.w * st.st * 0.01, 2) END) AS b
+                        ELSE r.w + Fn_PodatekStawki(r.w, st.st, false) END) AS b
           FROM r LEFT JOIN st ON st.vat = r.vat
          GROUP BY r.k
     ),

@@ -5,7 +5,9 @@
 -- lines in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the
 -- grosz with the documents. The values are in the home currency: a document in another currency shares out its
 -- rate's totals times its rate, each rounded to the grosz, so documents of several currencies add up. The cost
--- (WartZakupu) is what the stock engine booked for the line. The filters are typed values: a NULL (or an empty
+-- (WartZakupu) is what the stock engine booked for the line. The discount (WartUpustu) is net as the values beside
+-- it, and the value before it (WartPrzed) is the line's net share and its discount: a line without a discount is
+-- worth as much before as after it, at any kind's prices. The filters are typed values: a NULL (or an empty
 -- array) does not filter. Ranges come as two arrays of ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
 -- p_Co: 1 all invoices, 2 invoices without receipts, 3 retail receipts only, other all documents.
@@ -94,11 +96,11 @@ RETURN QUERY
                s.WskaznikZmiany * s.IloscBrutto
                    * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
                           ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS Waga,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto
-                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
-                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   AS przed
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN h.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1) AS w,
+               -- The line's value at its price before the discount, that price to the grosz as the line states it.
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN h.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, 0, 1) AS przed
           FROM dh h
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN st ON st.VAT = s.VAT
@@ -113,8 +115,7 @@ RETURN QUERY
     -- once for every use below.
     t AS NOT MATERIALIZED (
         SELECT ws.*,
-               CASE WHEN ws.brutto THEN round(ws.sw * ws.st / (100 + ws.st), 2) ELSE round(ws.sw * ws.st / 100, 2) END
-                   AS podatek
+               Fn_PodatekStawki(ws.sw, ws.st, ws.brutto) AS podatek
           FROM (SELECT l.*,
                        sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
                        sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw,
@@ -147,10 +148,11 @@ RETURN QUERY
                END AS g,
                -- A rate whose lines add up to nothing shares out nothing: its lines' values are a bare 0.
                t.sw = 0 AS zero,
-               -- The values are to the grosz already: in the home currency they are kept as they are.
                z.zakup AS koszt, coalesce(z.zakup, 0) AS zakup,
-               CASE WHEN t.k = 1 THEN t.przed ELSE round(t.przed * t.k, 2) END AS przed,
-               CASE WHEN t.k = 1 THEN t.w ELSE round(t.w * t.k, 2) END AS w
+               -- The discount net, as the sale values beside it are: a gross-priced kind's discount (its gross less
+               -- the gross after it) less the VAT in it; in the home currency, to the grosz.
+               round((t.przed - t.w - CASE WHEN t.brutto THEN Fn_PodatekStawki(t.przed - t.w, t.st, true) ELSE 0 END)
+                     * t.k, 2) AS upust
           -- The rate's totals in the home currency; already there (and to the grosz) when the rate is 1.
           FROM (SELECT t.*,
                        CASE WHEN t.k = 1 THEN CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END
@@ -170,7 +172,7 @@ RETURN QUERY
     )
     SELECT d.UID, d.NrMag, d.Typ, d.NrFaktury, d.DataWystawienia, d.DataSprzedazy, d.TerminZaplaty, d.SposobZaplaty,
            c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.lk::citext, c.WK, c.Indeks, ko.Nazwa, ko.JM, c.Asortyment,
-           c.vk::varchar, c.Ilosc, c.Waga, c.n, c.g, c.zakup, c.przed - c.w, c.przed
+           c.vk::varchar, c.Ilosc, c.Waga, c.n, c.g, c.zakup, c.upust, c.n + c.upust
       FROM c
       JOIN d ON d.dk = c.dk
       LEFT JOIN tblKartOp ko ON ko.WK = c.WK AND ko.Indeks = c.Indeks
@@ -184,7 +186,7 @@ RETURN QUERY
            NULL, c.Asortyment, NULL, NULL, NULL,
            CASE WHEN bool_and(c.zero) THEN 0 ELSE sum((c.n * 100)::bigint) * 0.01 END,
            CASE WHEN bool_and(c.zero) THEN 0 ELSE sum((c.g * 100)::bigint) * 0.01 END,
-           coalesce(sum(c.koszt), 0), sum(((c.przed - c.w) * 100)::bigint) * 0.01, sum((c.przed * 100)::bigint) * 0.01
+           coalesce(sum(c.koszt), 0), sum((c.upust * 100)::bigint) * 0.01, sum(((c.n + c.upust) * 100)::bigint) * 0.01
       FROM c
      WHERE p_Sumy
      GROUP BY c.IDOdbiorcy, c.IDPlatnika, c.Asortyment;

@@ -29,9 +29,9 @@ AS $$
                CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR btrim(h.Waluta) = (SELECT kr.w FROM kr)
                          OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
-                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
-                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS wartosc
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN bt.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1)
+                   AS wartosc
           FROM dd d
           JOIN bt ON bt.Typ = d.Typ
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
@@ -44,8 +44,7 @@ AS $$
           FROM l GROUP BY l.UID, l.VAT
     ),
     v AS (
-        SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * st.st / (100 + st.st), 2)
-                         ELSE round(r.wartosc * st.st / 100, 2) END AS podatek
+        SELECT r.*, Fn_PodatekStawki(r.wartosc, st.st, r.brutto) AS podatek
           FROM r JOIN st ON st.VAT::text = r.VAT
     )
     SELECT v.UID::citext, v.VAT::varchar,

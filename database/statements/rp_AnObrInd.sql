@@ -1,4 +1,5 @@
--- The turnover of items with clients in a period, one row per document line: quantity, price and value with the
+-- The turnover of items with clients in a period, one row per document line: quantity, price and value (in the home
+-- currency, a document in another at its rate, as the documents' list states them) with the
 -- document's code and number, and the line's value as a receipt at the stock price, as an issue at the sales price
 -- and as an issue at the stock price. p_Uklad 2 names the client's payer instead of the client; p_Uklad 3 sorts by
 -- item before client. Filters are typed values (NULL or an empty array: no filter); p_BezKodOd/Do are the code
@@ -22,8 +23,9 @@ BEGIN
     WITH l AS (
         SELECT CASE WHEN p_Uklad = 2 THEN coalesce(kl.IDPlatnika, h.IDOdbiorcy) ELSE h.IDOdbiorcy END AS odb,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm, k.Rodzaj,
-               s.WskaznikZmiany * s.IloscBrutto AS il, Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena,
-               Fn_Zest_WartoscLinii(s.WskaznikZmiany * s.IloscBrutto, s.Cena, s.UpustProcent, 1) AS w, h.KodDok,
+               s.WskaznikZmiany * s.IloscBrutto AS il,
+               round(Fn_CenaPoRabacie(s.Cena, s.UpustProcent) * x.kurs, 2) AS Cena,
+               Fn_Zest_WartoscLinii(s.WskaznikZmiany * s.IloscBrutto, s.Cena, s.UpustProcent, x.kurs) AS w, h.KodDok,
                (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar AS nr,
                h.Data_wystawienia AS dw, h.Nr_dokum AS nrn
           FROM tblDokTrans h
@@ -31,6 +33,7 @@ BEGIN
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
           LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
+          CROSS JOIN LATERAL (SELECT Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())) AS kurs) x
          WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
            AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
            AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))

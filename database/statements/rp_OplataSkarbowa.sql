@@ -1,4 +1,5 @@
--- Stamp duty on the receipt documents of one code in a period: each document's net value, the duty of the
+-- Stamp duty on the receipt documents of one code in a period: each document's net value (in the home currency, a
+-- document in another at its rate), the duty of the
 -- accounting period it falls in (its percentage of the net value, when the value passes the period's threshold)
 -- and what is left to pay out.
 CREATE OR REPLACE FUNCTION rp_OplataSkarbowa(p_NrMag integer, p_KodDok integer, p_DataOd timestamp,
@@ -11,7 +12,9 @@ AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (
         SELECT h.UID, h.Data_wystawienia, h.Nr_Faktury, h.Nr_dokum, h.IDOdbiorcy,
-               coalesce((SELECT sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent, 1))
+               coalesce((SELECT sum(s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, s.Cena, s.UpustProcent,
+                                                                            Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                                (SELECT Fn_WalutaKrajowa()))))
                            FROM tblDokTransSzcz s
                           WHERE s.UID_MainTab = h.UID), 0) AS netto
           FROM tblDokTrans h

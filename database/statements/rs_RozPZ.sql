@@ -1,5 +1,6 @@
 -- "Analiza obrotu towarowego z klientami": the stock document lines of a period by client and item, receipts and
--- issues apart, quantities and values at the documents' prices (a correction's lines count with their sign). p_Jak 1:
+-- issues apart, quantities and values at the documents' prices (a correction's lines count with their sign), in the
+-- home currency (a document in another at its rate). p_Jak 1:
 -- one row per document code, warehouse and year of the client's item; otherwise one row per client's item. The
 -- filters are typed values: client, warehouse, card file and item code (NULL: every one) and the document numbers
 -- as ranges, two arrays of ends (an end NULL is open).
@@ -19,7 +20,10 @@ AS $$
                CASE WHEN p_Jak = 1 THEN h.Nr_Mag END AS mag,
                CASE WHEN p_Jak = 1 THEN extract(year FROM h.Data_wystawienia)::integer END AS rok,
                kd.Rodzaj = 1 AS przychod,
-               l.WskaznikZmiany * l.IloscBrutto AS il, l.WskaznikZmiany * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent, 1) AS w
+               l.WskaznikZmiany * l.IloscBrutto AS il,
+               l.WskaznikZmiany * Fn_Zest_WartoscLinii(l.IloscBrutto, l.Cena, l.UpustProcent,
+                                                       Fn_Zest_KursDokumentu(h.Waluta, h.Kurs,
+                                                                             (SELECT Fn_WalutaKrajowa()))) AS w
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
           JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

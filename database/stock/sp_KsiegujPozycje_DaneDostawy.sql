@@ -1,11 +1,11 @@
--- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase
--- price in the home currency (for a line of a transfer receipt its CenaZakupu, the cost the units left the other
--- warehouse at), batch number, expiry date and origin. A new delivery gets its quantity at once
--- (Utworzona); an existing one keeps its stock (the caller books the difference). Cena is the delivery's purchase
--- price. p_Nowa: the line was just inserted, so it can have no delivery yet. A delivery that
--- other lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the
--- cost of the units issued from the delivery (except those valued at a fixed price), and on to the receipts of the
--- transfers that moved them.
+-- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase price
+-- in the home currency (the line's price after its discount, at the document's rate; for a line of a transfer receipt
+-- its CenaZakupu, the cost the units left the other warehouse at), batch number, expiry date and origin. A new delivery
+-- gets its quantity at once (Utworzona); an existing one keeps its stock (the caller books the difference). Cena is the
+-- delivery's purchase price. p_Nowa: the line was just inserted, so it can have no delivery yet. A delivery that other
+-- lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the cost of
+-- the units issued from the delivery (except those valued at a fixed price), and on to the receipts of the transfers
+-- that moved them.
 CREATE OR REPLACE FUNCTION sp_KsiegujPozycje_DaneDostawy(p_UID citext, p_Linia tblDokTransSzcz, c record,
                                                          p_Kier char(1), p_Utworz boolean, p_Nowa boolean,
                                                          OUT Utworzona boolean, OUT Cena numeric)
@@ -24,7 +24,8 @@ BEGIN
     IF p_Kier = 'P' AND c.Przyjecie THEN
         v_cena := coalesce(p_Linia.CenaZakupu, 0);
     ELSIF p_Kier = 'P' THEN
-        v_cena := round(p_Linia.Cena * coalesce(c.Kurs, 1), 4);
+        -- A receipt line enters stock at the value its document gives it: its price after the line's discount.
+        v_cena := round(Fn_CenaPoRabacie(p_Linia.Cena, p_Linia.UpustProcent) * coalesce(c.Kurs, 1), 4);
     ELSE
         v_cena := coalesce(p_Linia.CenaZakupu,
                            Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia));

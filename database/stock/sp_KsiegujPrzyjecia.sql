@@ -2,8 +2,8 @@
 -- before sp_KsiegujKolejke books the rest line by line:
 -- * a new line of a receipt document (no transfer, no transfer receipt) of a goods item that adds a positive quantity
 --   and names no other delivery makes its own delivery, keyed by the line's UID (opening balances on BO, the rest on
---   PR, at the line's price in the home currency), and its allocation row; a line whose warehouse keeps batches and
---   that names no batch is left to the line-by-line booking, which numbers its batch;
+--   PR, at the line's price after its discount in the home currency), and its allocation row; a line whose
+--   warehouse keeps batches and that names no batch is left to the line-by-line booking, which numbers its batch;
 -- * a removed line whose one allocation row made its own delivery, which no other line books on and which still
 --   holds all it received, takes its delivery and its allocation row away.
 -- The same rows as booking the lines one by one with sp_KsiegujPozycje, one statement a table for all of them.
@@ -189,7 +189,9 @@ BEGIN
                                   (SELECT k.Indeks FROM tblKartOp k WHERE k.WK = x.WK AND k.Indeks = x.Indeks))
                          ORDER BY b.n),
                array_agg(h.Data_wystawienia ORDER BY b.n),
-               array_agg(round(x.Cena * coalesce(h.Kurs, 1), 4) ORDER BY b.n), array_agg(k.FnDok = 12 ORDER BY b.n),
+               -- At the line's price after its discount, as sp_KsiegujPozycje_DaneDostawy books it.
+               array_agg(round(Fn_CenaPoRabacie(x.Cena, x.UpustProcent) * coalesce(h.Kurs, 1), 4) ORDER BY b.n),
+               array_agg(k.FnDok = 12 ORDER BY b.n),
                array_agg(x.IloscBrutto ORDER BY b.n), array_agg(nullif(trim(x.NrPartiiWpr), '') ORDER BY b.n),
                array_agg(x.TerminPrzydDoSpoz ORDER BY b.n), array_agg(x.NrZezwSanepidu ORDER BY b.n),
                array_agg(x.IDKrajuPochTowaru ORDER BY b.n)

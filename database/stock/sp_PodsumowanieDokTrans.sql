@@ -23,16 +23,15 @@ AS $$
     ),
     l AS (
         SELECT s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st, s.IloscBrutto * s.WskaznikZmiany AS ilosc,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto THEN round(s.CenaBrutto * f.f, 2)
-                                                             ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
+               s.WskaznikZmiany * Fn_Zest_WartoscLinii(s.IloscBrutto, CASE WHEN h.brutto THEN s.CenaBrutto
+                                                                           ELSE s.Cena END, s.UpustProcent, 1)
+                   AS wartosc
           FROM h
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     v AS (
         SELECT sum(l.wartosc) AS wartosc,
-               CASE WHEN (SELECT h.brutto FROM h) THEN round(sum(l.wartosc) * min(l.st) / (100 + min(l.st)), 2)
-                    ELSE round(sum(l.wartosc) * min(l.st) / 100, 2) END AS podatek
+               Fn_PodatekStawki(sum(l.wartosc), min(l.st), (SELECT h.brutto FROM h)) AS podatek
           FROM l GROUP BY l.VAT
     )
     SELECT coalesce((SELECT sum(l.ilosc) FROM l), 0),

@@ -1,12 +1,12 @@
 -- The line triggers every writer of stock-document lines goes through. Before a change: what the line refers to must
 -- exist, the writing login is recorded, a new line that names no delivery points to itself, an update marked
 -- DontFireTrigger 'U' (approval) may change nothing that moves stock or prices (the marker holds for that one update
--- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke; the lines a statement
--- inserts or deletes are queued together once it has written them). A change of what moves stock (quantity, sign, item,
--- delivery, document) is booked in full; a change of the data of the delivery a line makes (prices, batch, expiry,
--- origin) only refreshes that delivery; anything else moves nothing. A line only carried along by a recoded item or a
--- re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each statement the transaction's booking is
--- armed; armed then, a booking asked for at once sees the lines as written.
+-- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke; the lines a statement inserts
+-- or deletes are queued together once it has written them). A change of what moves stock (quantity, sign, item,
+-- delivery, document) is booked in full; a change of the data of the delivery a line makes (prices, the discount,
+-- batch, expiry, origin) only refreshes that delivery; anything else moves nothing. A line only carried along by a
+-- recoded item or a re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each statement the transaction's
+-- booking is armed; armed then, a booking asked for at once sees the lines as written.
 --
 -- The lines of a transfer receipt mirror its issue and are written by the engine alone; the lines of a transfer
 -- issue that has been taken in cannot move stock any more (delete the receipt first).
@@ -31,12 +31,12 @@ BEGIN
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.DontFireTrigger = 'U' THEN
         IF (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
-            OLD.WybranaDostawaUID, OLD.Cena, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz,
-            OLD.NrZezwSanepidu, OLD.IDKrajuPochTowaru)
+            OLD.WybranaDostawaUID, OLD.Cena, OLD.UpustProcent, OLD.CenaZakupu, OLD.NrPartiiWpr,
+            OLD.TerminPrzydDoSpoz, OLD.NrZezwSanepidu, OLD.IDKrajuPochTowaru)
            IS DISTINCT FROM
            (NEW.UID, NEW.UID_MainTab, NEW.WK, NEW.Indeks, NEW.IloscBrutto, NEW.WskaznikZmiany,
-            NEW.WybranaDostawaUID, NEW.Cena, NEW.CenaZakupu, NEW.NrPartiiWpr, NEW.TerminPrzydDoSpoz,
-            NEW.NrZezwSanepidu, NEW.IDKrajuPochTowaru) THEN
+            NEW.WybranaDostawaUID, NEW.Cena, NEW.UpustProcent, NEW.CenaZakupu, NEW.NrPartiiWpr,
+            NEW.TerminPrzydDoSpoz, NEW.NrZezwSanepidu, NEW.IDKrajuPochTowaru) THEN
             RAISE EXCEPTION USING ERRCODE = 'KV006',
                 MESSAGE = 'Zmiana oznaczona jako zatwierdzenie nie może zmieniać ilości, indeksu, ceny ani dostawy '
                           'pozycji.',
@@ -94,11 +94,11 @@ BEGIN
                    (NEW.UID, NEW.UID_MainTab, NEW.WK, NEW.Indeks, NEW.IloscBrutto, NEW.WskaznikZmiany,
                     NEW.WybranaDostawaUID);
         IF NOT v_pelne
-           AND (OLD.Cena, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz, OLD.NrZezwSanepidu,
-                OLD.IDKrajuPochTowaru)
+           AND (OLD.Cena, OLD.UpustProcent, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz,
+                OLD.NrZezwSanepidu, OLD.IDKrajuPochTowaru)
                IS NOT DISTINCT FROM
-               (NEW.Cena, NEW.CenaZakupu, NEW.NrPartiiWpr, NEW.TerminPrzydDoSpoz, NEW.NrZezwSanepidu,
-                NEW.IDKrajuPochTowaru) THEN
+               (NEW.Cena, NEW.UpustProcent, NEW.CenaZakupu, NEW.NrPartiiWpr, NEW.TerminPrzydDoSpoz,
+                NEW.NrZezwSanepidu, NEW.IDKrajuPochTowaru) THEN
             RETURN NEW;
         END IF;
     END IF;
