@@ -266,8 +266,6 @@ std::vector<ValueCase> PrintoutCases() {
                                        "h.Data_wystawienia >= '2024-04-01' AND h.Data_wystawienia < '2024-06-01' AND "
                                        "NOT coalesce((SELECT Fn_TypDokSprzBrutto(d.Typ) FROM tblDokSprzedazy d WHERE "
                                        "d.UID = h.UID_DokSprzedazy), false)");
-    const QString bezKorekt = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tblDokTransSzcz k WHERE k.UID_MainTab = "
-                                             "h.UID AND k.WskaznikZmiany = -1)");
     const QString linie = QStringLiteral("SELECT faktura || '/' || indeks, wlasna FROM linie WHERE faktura <> ''");
     const QString netto =
         QStringLiteral("SELECT nr, netto FROM stawki WHERE uid IN (SELECT uid FROM sprzedaz WHERE %1)");
@@ -329,13 +327,10 @@ std::vector<ValueCase> PrintoutCases() {
          mag.arg(QStringLiteral("x.Indeks, x.Wartosc"), QStringLiteral("sp_DokMag_szcz(h.UID::text, true, false)")),
          QStringLiteral("SELECT KodDok || '/' || indeks, abs(netto_w) FROM linie WHERE faktura NOT IN (SELECT nr "
                         "FROM sprzedaz WHERE paragon)")},
-        // A correction's stock document is left out: its template's VAT table sums the "było" and "winno" lines
-        // without their sign, as its lines print.
+        // A correction's VAT table states the difference, though its lines print without their sign.
         {"Wzorce dokumentów magazynowych, stawki VAT", "sp_dokmag_vat",
-         mag.arg(QStringLiteral("h.Nr_dokum, x.KwotaVAT"), QStringLiteral("sp_DokMag_vat(h.UID::text, true, false)")) +
-             bezKorekt,
-         mag.arg(QStringLiteral("h.Nr_dokum, x.WartoscVat"), QStringLiteral("sp_PodsumowanieDokTrans(h.UID::text)")) +
-             bezKorekt},
+         mag.arg(QStringLiteral("h.Nr_dokum, x.KwotaVAT"), QStringLiteral("sp_DokMag_vat(h.UID::text, true, false)")),
+         mag.arg(QStringLiteral("h.Nr_dokum, x.WartoscVat"), QStringLiteral("sp_PodsumowanieDokTrans(h.UID::text)"))},
         {"Faktura RR, pozycje", "rp_fakturarr_szcz",
          mag.arg(QStringLiteral("x.Indeks, x.WartoscTowaruNetto"), QStringLiteral("rp_FakturaRR_szcz(h.UID::text)")),
          QStringLiteral("SELECT KodDok || '/' || indeks, abs(netto_w) FROM linie WHERE faktura NOT IN (SELECT nr "
@@ -706,6 +701,7 @@ TEST_F(LineValuesTest, EveryRoutineThatValuesDocumentsIsChecked) {
         {"rp_zlecenia", "production orders: the orders' values and the quantities their documents moved"},
         // Figures another routine checked above gives them; they add, share or list those.
         {"sp_dokmag_fundusz", "the development funds' share of the lines of sp_DokMag_szcz"},
+        {"fn_dokmag_linie", "the stock templates' lines and VAT table read it (sp_DokMag_szcz, sp_DokMag_vat)"},
         {"rp_analizadostaw", "the sales of Fn_Zest_PozycjeSprzedazy shared by the quantity taken from a delivery"},
         {"an_naleznosciodbiorcy", "lists Fn_DoZaplatyDokSprz"},
         {"fn_standoksprzliczony", "keeps Fn_DoZaplatyDokSprz"},
