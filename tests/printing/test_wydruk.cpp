@@ -182,6 +182,20 @@ TEST_F(WydrukTest, FundChargesUnderAStockDocument) {
              {QStringLiteral("Fundusz promocji"), QStringLiteral("0,75"), QStringLiteral("Fundusz jakości"),
               QStringLiteral("40,40"), QStringLiteral("0,51")})
             EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
+
+    // A correction's "było" line takes its value off its fund, as the correction takes it off the document: B's 4,
+    // less the 1 that was (40,40 − 10,10).
+    line(m_doc, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("10.10"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET WskaznikZmiany = -1 WHERE UID_MainTab = ? AND Indeks = 'B' "
+                             "AND IloscBrutto = 1"),
+              {m_doc});
+    rows.clear();
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT * FROM sp_DokMag_Fundusz(?)"), {m_doc}))
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(r.str(QStringLiteral("NazwaFunduszu")), r.str(QStringLiteral("Wartosc")),
+                         r.str(QStringLiteral("Kwota")));
+    EXPECT_EQ(rows, QStringList(
+                        {QStringLiteral("Fundusz promocji 30.00 0.75"), QStringLiteral("Fundusz jakości 30.30 0.38")}));
 }
 
 TEST_F(WydrukTest, ContextKindsAndFittingTemplates) {

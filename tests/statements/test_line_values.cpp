@@ -700,8 +700,8 @@ TEST_F(LineValuesTest, EveryRoutineThatValuesDocumentsIsChecked) {
         {"rp_obrotymag_i", "stock values at the stock engine's prices, not at the documents'"},
         {"rp_zlecenia", "production orders: the orders' values and the quantities their documents moved"},
         // Figures another routine checked above gives them; they add, share or list those.
-        {"sp_dokmag_fundusz", "the development funds' share of the lines of sp_DokMag_szcz"},
-        {"fn_dokmag_linie", "the stock templates' lines and VAT table read it (sp_DokMag_szcz, sp_DokMag_vat)"},
+        {"sp_dokmag_fundusz", "the development funds' share of the lines of Fn_DokMag_Linie (WydrukTest)"},
+        {"fn_dokmag_linie", "the stock templates' lines, VAT table and funds read it (sp_DokMag_szcz, sp_DokMag_vat)"},
         {"rp_analizadostaw", "the sales of Fn_Zest_PozycjeSprzedazy shared by the quantity taken from a delivery"},
         {"an_naleznosciodbiorcy", "lists Fn_DoZaplatyDokSprz"},
         {"fn_standoksprzliczony", "keeps Fn_DoZaplatyDokSprz"},
